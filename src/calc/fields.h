@@ -1,0 +1,47 @@
+// The sixteen input fields of a pool: their texts, labels and defaults.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varkel {
+
+// Every input lives only as the text of its field, exactly as typed or picked.
+struct Fields {
+    std::string H = "3000";
+    std::string B = "3000";
+    std::string h4 = "200";
+    std::string ht = "500";
+    std::string H0 = "2400";
+    std::string h1 = "200";
+    std::string h2 = "100";
+    std::string C1 = "200";
+    std::string P1 = "1.5";
+    std::string R = "90";
+    std::string D1 = "30";
+    std::string Hw = "2400";
+    std::string n1 = "1";
+    std::string a1 = "300";
+    std::string Hd = "500";
+    std::string Kf = "1.10";
+};
+
+struct FieldInfo {
+    std::string_view name;  // the field's symbol, also its control name
+    std::string_view label; // the caption beside the field
+    std::string Fields::*text;
+    std::vector<std::string_view> picks; // pick list, in order
+};
+
+// In the order of the input window's field table.
+const std::array<FieldInfo, 16>& fieldTable();
+
+// nullptr when no field has that name.
+const FieldInfo* findField(std::string_view name);
+
+// How an error names a field: its label and its symbol, e.g. "池壁高度(mm)= (H0)".
+std::string fieldTitle(const FieldInfo& field);
+
+} // namespace varkel

@@ -1,0 +1,7 @@
+#include "walls/section_five.h"
+
+namespace varkel::walls {
+
+void writeSectionFive(const Pool&, Report&) {}
+
+} // namespace varkel::walls
