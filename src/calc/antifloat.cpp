@@ -7,8 +7,8 @@ void writeOverallChecks(const Pool& p, Report& out) {
     const Inputs& x = p.x;
     const Quantities& q = p.q;
     if (x.C1 > 0) {
-        out.line("          底板外伸部分回填土重Fkt=[(H + 2 * h4 + 2 * C1) + (B + 2 * h4)] * 2 * "
-                 "C1 * H0 * 16");
+        out.line(
+            "          底板外伸部分回填土重Fkt=[(H + 2 * h4 + 2 * C1) + (B + 2 * h4)] * 2 * C1 * H0 * 16");
         out.line("                                 =[(", num(x.H / 1000), "+ 2 *", num(x.h4 / 1000),
                  "+ 2 *", num(x.C1 / 1000), ") + (", num(x.B / 1000), "+ 2 *", num(x.h4 / 1000),
                  ")]* 2 *", num(x.C1 / 1000), "*", num(x.H0 / 1000), "* 16");
@@ -89,8 +89,8 @@ void writeWallLoads(Pool& p, Report& out) {
     } else if (x.Hd > 0) {
         const double water = x.Hd * 10 / 1000;
         q.Pt1 = store("Pt1", (q.Pg.val + rt * (ht + h2 + H0 - Hd) + water) * q.Tan2 + water, 5);
-        out.line("          池壁底端Pt1 = [Pg + rt * (ht + h2 + H0 - Hd) + rt * Hd] * [Tan(45-φ/2) "
-                 "^ 2] + 10 * Hd");
+        out.line(
+            "          池壁底端Pt1 = [Pg + rt * (ht + h2 + H0 - Hd) + rt * Hd] * [Tan(45-φ/2) ^ 2] + 10 * Hd");
         out.line("                      = [", q.Pg, "+", num(rt), "*(", num(ht), "+", num(h2), "+",
                  num(H0), "-", num(Hd), ")+10 *", num(Hd), "] * [Tan(45-", f.D1, "/2)^2] + 10 *",
                  num(Hd));
