@@ -39,4 +39,8 @@ struct Pool {
     bool open() const { return x.h2 == 0; }
 };
 
+// Normalises the fields, reads them and computes every quantity that is known before the
+// report is begun. Raises a CalcError on a bad input.
+Pool preparePool(const Fields& input);
+
 } // namespace varkel

@@ -107,12 +107,17 @@ void writeClosing(std::string_view dateText, Report& out) {
 
 } // namespace
 
+Pool preparePool(const Fields& input) {
+    Pool p = readPool(input);
+    computeSlabs(p);
+    computeAntiFloating(p);
+    computeWallQuantities(p);
+    return p;
+}
+
 RunResult runCalculation(const Fields& input, std::string_view dateText) {
     try {
-        Pool p = readPool(input);
-        computeSlabs(p);
-        computeAntiFloating(p);
-        computeWallQuantities(p);
+        Pool p = preparePool(input);
         Report out;
         writeDesignData(p, out);
         writeBearing(p, out);

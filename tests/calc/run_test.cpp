@@ -1,0 +1,292 @@
+#include "calc/pool.h"
+#include "calc/run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace varkel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines reportOf(const Fields& f) {
+    const RunResult r = runCalculation(f, "2026-12-21 9:05:07");
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.ok() ? r.output->lines : Lines{};
+}
+
+bool has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines from the one that equals `first` up to, not including, the one that equals `end`.
+Lines between(const Lines& lines, const std::string& first, const std::string& end) {
+    auto b = std::find(lines.begin(), lines.end(), first);
+    auto e = std::find(b, lines.end(), end);
+    return Lines(b, e);
+}
+
+const std::string sectionTwo = "    二.水池整体抗浮验算";
+const std::string sectionThree = "    三.水池局部抗浮验算";
+const std::string sectionFour = "    四.荷 载 计 算";
+const std::string belowSlab = "         地下水位在底板以下,不需验算";
+
+TEST(PreparePool, DefaultInputsGiveTheKnownQuantities) {
+    const Pool p = preparePool(Fields{});
+    const Quantities& q = p.q;
+    const std::pair<const Fixed*, const char*> texts[] = {
+        {&q.Fk1, "5.4  "}, {&q.Pg, "10.5 "},  {&q.CB, "153.6"},  {&q.AR1, "14.44"},
+        {&q.AR2, "11.56"}, {&q.DB1, "72.2 "}, {&q.DB2, "28.9 "}, {&q.G, "260.1 "},
+        {&q.Pwg, "14.95"}, {&q.Pd, "2.3 "},   {&q.Fkt, "110.5"}, {&q.qD, "24.25"},
+        {&q.HH0, "1.2"},   {&q.BH0, "1.2"},
+    };
+    for (const auto& [fixed, text] : texts)
+        EXPECT_EQ(fixed->text, text);
+    EXPECT_EQ(q.R0, 46);
+    EXPECT_EQ(q.Fk, 463);
+    EXPECT_EQ(q.Fw, 81);
+    EXPECT_EQ(q.G1, 16);
+    EXPECT_EQ(q.Fw1, 7);
+    EXPECT_NEAR(q.Tan2, 0.3333333196, 5e-11);
+    EXPECT_EQ(q.Pw, 24);
+}
+
+TEST(PreparePool, RatioTextsAreCutNotRounded) {
+    Fields f;
+    f.H = "12000";
+    EXPECT_EQ(preparePool(f).q.HH0.text, "5  ");
+    f.H = "3000";
+    f.H0 = "3600";
+    EXPECT_EQ(preparePool(f).q.HH0.text, "0.8");
+}
+
+TEST(Run, NormalisesWaterLevelAndOpenPoolColumns) {
+    Fields f;
+    f.Hw = "1000";
+    f.h2 = "0";
+    const RunResult r = runCalculation(f, "d");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.output->fields.Hw, "2400");
+    EXPECT_EQ(r.output->fields.n1, "0");
+    const Lines& lines = r.output->lines;
+    EXPECT_EQ(lines[4], "     池顶活荷P1=1.5(KN/m^2)   覆土厚度ht=500(mm)  池内水位Hw=2400(mm)  "
+                        "容许承载力R=90(KN/m^2)");
+    EXPECT_FALSE(has(lines, "     支 柱 数n1=1       支柱截面尺寸a1 = 300(mm)"));
+    EXPECT_TRUE(has(lines, "                   =153.6+72.2 +0     +0    "));
+    EXPECT_TRUE(
+        has(lines, "                      = [10.5 + 18 * ( 0.5  + 0 )] * [Tan(45-30/2) ^ 2]"));
+}
+
+TEST(Run, DesignDataLinesDependOnColumnsAndGroundWater) {
+    Fields f;
+    Lines lines = reportOf(f);
+    EXPECT_EQ(lines[8], "     支 柱 数n1=1       支柱截面尺寸a1 = 300(mm)");
+    EXPECT_EQ(lines[9], "     地下水位高于底板Hd=500(mm)       抗浮安全系数Kf = 1.10");
+    f.n1 = "0";
+    f.Hd = "0";
+    lines = reportOf(f);
+    EXPECT_EQ(
+        lines[8],
+        "    ________________________________________________________________________________________ ");
+}
+
+// The items after the column item are numbered on whether the pool has columns.
+TEST(Bearing, ItemNumbersFollowTheColumnItem) {
+    struct Case {
+        const char* n1;
+        bool columnItem;
+        const char* pgItem;
+        const char* lastItem;
+    };
+    const Case cases[] = {
+        {"1", true, "    ( 4 )池顶荷载Pg = P1 + ht * 18 ",
+         "    ( 11 )地基反力R0 = Pg + G / AR1 + Pwg + Pd"},
+        {"0", false, "    ( 3 )池顶荷载Pg = P1 + ht * 18 ",
+         "    ( 10 )地基反力R0 = Pg + G / AR1 + Pwg + Pd"},
+        {"-1", false, "    ( 4 )池顶荷载Pg = P1 + ht * 18 ",
+         "    ( 11 )地基反力R0 = Pg + G / AR1 + Pwg + Pd"},
+    };
+    for (const auto& c : cases) {
+        Fields f;
+        f.n1 = c.n1;
+        const Lines lines = reportOf(f);
+        EXPECT_EQ(has(lines, "    ( 3 )支柱重量Fk1 = 25 * a1 * a1 * H0 * n1"), c.columnItem)
+            << c.n1;
+        EXPECT_TRUE(has(lines, c.pgItem)) << c.n1;
+        EXPECT_TRUE(has(lines, c.lastItem)) << c.n1;
+    }
+}
+
+TEST(Bearing, VerdictIsStrict) {
+    struct Case {
+        const char* R;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"90", "            R0 =  46 (KN/m^2) < R = 90(KN /m^2)   地基承载力满足要求!"},
+        {"46", "            R0 =  46 (KN/m^2) > R =46(KN/m^2)  ****地基承载力不足****"},
+        {"46.01", "            R0 =  46 (KN/m^2) < R = 46.01(KN /m^2)   地基承载力满足要求!"},
+    };
+    for (const auto& c : cases) {
+        Fields f;
+        f.R = c.R;
+        EXPECT_TRUE(has(reportOf(f), c.verdict)) << c.R;
+    }
+}
+
+TEST(AntiFloating, GroundWaterBelowTheSlabSkipsBothChecks) {
+    Fields f;
+    f.Hd = "0";
+    f.Kf = "0";
+    const Lines lines = reportOf(f);
+    EXPECT_EQ(between(lines, sectionTwo, sectionFour),
+              (Lines{sectionTwo, belowSlab, sectionThree, belowSlab}));
+}
+
+TEST(AntiFloating, NoColumnsSkipsTheLocalCheck) {
+    Fields f;
+    f.n1 = "0";
+    const Lines lines = reportOf(f);
+    EXPECT_EQ(between(lines, sectionThree, sectionFour),
+              (Lines{sectionThree, "         池内无支柱,不需验算"}));
+}
+
+TEST(AntiFloating, NegativeColumnCountWritesOnlyTheLocalHeading) {
+    Fields f;
+    f.n1 = "-1";
+    EXPECT_EQ(between(reportOf(f), sectionThree, sectionFour), Lines{sectionThree});
+}
+
+TEST(AntiFloating, NoSlabProjectionDropsTheBackfillLines) {
+    Fields f;
+    f.C1 = "0";
+    const Lines lines = reportOf(f);
+    const Lines two = between(lines, sectionTwo, sectionThree);
+    ASSERT_EQ(two.size(), 8u);
+    EXPECT_EQ(two[1], "          抗浮全重Fk = G + ht * AR2 * 16+ Fkt (抗浮时覆土容重取16KN/m^3)");
+    EXPECT_EQ(two[2], "                     = 245.7 + 0.5  *11.56 * 16 +0    ");
+}
+
+// Equal sides give the insufficient verdict in both checks.
+TEST(AntiFloating, EqualityGivesTheInsufficientVerdicts) {
+    Fields overall; // Fw = 463 = Fk, Kf = 1
+    overall.Hd = "3805";
+    overall.Kf = "1";
+    ASSERT_EQ(preparePool(overall).q.Fw, 463);
+    EXPECT_TRUE(has(reportOf(overall),
+                    "         Fk= 463 (KN) < Kf * Fw= 463 (KN)    ****整体抗浮能力不足****"));
+
+    Fields local; // Fw1 = 16 = G1
+    local.Hd = "1400";
+    EXPECT_TRUE(has(reportOf(local), "          G1= 16 (KN/m^2) < Fw1= 16 (KN/m^2)    "
+                                     "****局部抗浮能力不足****!"));
+}
+
+TEST(WallLoads, FrictionAngleAndGroundWaterChangeThePressures) {
+    struct Case {
+        const char* D1;
+        const char* Hd;
+        const char* Pt2;
+        const char* Pt1;
+    };
+    const Case cases[] = {
+        {"30", "500", "7.09", "25.16"},
+        {"30", "0", "7.09", "21.49"},
+        {"20", "500", "10.4", "34.66"},
+        {"35", "500", "5.77", "21.39"},
+    };
+    for (const auto& c : cases) {
+        Fields f;
+        f.D1 = c.D1;
+        f.Hd = c.Hd;
+        const Lines lines = reportOf(f);
+        EXPECT_TRUE(has(lines, std::string("                      = ") + c.Pt2 + "(KN/m^2)"))
+            << c.D1;
+        EXPECT_TRUE(has(lines, std::string("                      = ") + c.Pt1 + "(KN/m^2)"))
+            << c.D1;
+    }
+}
+
+TEST(WallLoads, DryGroundUsesTheFirstBottomPressureLines) {
+    Fields f;
+    f.Hd = "0";
+    const Lines lines = reportOf(f);
+    EXPECT_TRUE(
+        has(lines, "          池壁底端Pt1 = [Pg + rt * (ht + h2 + H0)] * [Tan(45-φ/2) ^ 2]"));
+    EXPECT_TRUE(
+        has(lines,
+            "                      = [10.5 + 18  * ( 0.5  + 0.1  + 2.4 )] * [Tan(45-30/2) ^ 2]"));
+}
+
+struct BadInput {
+    const char* field;
+    const char* text;
+    const char* error;
+};
+
+TEST(Run, BadInputIsRefusedWithTheFieldNamed) {
+    const BadInput cases[] = {
+        {"H0", "abc", "输入错误：池壁高度(mm)= (H0) 的内容“abc”不是数"},
+        {"H", "", "输入错误：水池长度(mm)= (H) 为空，需要填入一个数"},
+        {"R", "9O", "输入错误：地基容许承载力(KPa)= (R) 的内容“9O”不是数"},
+        {"Kf", "", "输入错误：抗浮安全系数= (Kf) 为空，需要填入一个数"},
+        {"Hd", "-500",
+         "输入错误：高于底板(mm)= (Hd) 不能为负数（“-500”）；地下水位在底板以下时请填 0"},
+        {"D1", "1.5E", "输入错误：土壤内摩擦角= (D1) 的内容“1.5E”不是数"},
+    };
+    for (const auto& c : cases) {
+        Fields f;
+        f.*findField(c.field)->text = c.text;
+        const RunResult r = runCalculation(f, "d");
+        EXPECT_FALSE(r.ok()) << c.field;
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(Run, FieldsTheRunDoesNotReadAreNotChecked) {
+    Fields f;
+    f.Hw = "abc"; // replaced by H0
+    f.Hd = "0";
+    f.Kf = ""; // only read when the ground water stands above the slab
+    EXPECT_TRUE(runCalculation(f, "d").ok());
+    Fields open;
+    open.h2 = "0";
+    open.n1 = "x"; // an open pool has no columns
+    EXPECT_TRUE(runCalculation(open, "d").ok());
+}
+
+TEST(Run, ImpossibleQuantitiesStopTheRunWithAClearError) {
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"H0", "0", "池壁高度(mm)= (H0)"}, // H / H0
+        {"H", "-400", "AR2"},              // the top slab area reads back as 0
+        {"ht", "1e300", "R0"},
+        {"a1", "1e200", "Fk1"},
+        {"R", "1e400", "地基容许承载力(KPa)= (R)"},
+        {"h1", "1e10", "Fk"},
+    };
+    for (const auto& c : cases) {
+        Fields f;
+        f.*findField(c.field)->text = c.text;
+        const RunResult r = runCalculation(f, "d");
+        ASSERT_FALSE(r.ok()) << c.field << "=" << c.text;
+        EXPECT_NE(r.error.find(c.named), std::string::npos) << r.error;
+    }
+}
+
+TEST(Run, ClosingLineCarriesTheDateText) {
+    const Lines lines = reportOf(Fields{});
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "      ");
+    EXPECT_EQ(lines.back(), "                         【计算结束时间：2026-12-21 9:05:07】");
+}
+
+} // namespace
+} // namespace varkel
