@@ -1,7 +1,106 @@
 #include "walls/section_five.h"
 
-namespace varkel::walls {
+#include "walls/cases.h"
 
-void writeSectionFive(const Pool&, Report&) {}
+namespace varkel::walls {
+namespace {
+
+// What the precomputation steps leave for the steps after them.
+struct Section {
+    const Pool& p;
+    Report& out;
+    Cantilever closed{};
+    OpenCantilever open{};
+};
+
+// A step runs its block only when its whole test holds; no step looks at another's outcome.
+struct Step {
+    bool (*test)(const Pool&);
+    void (*block)(Section&);
+};
+
+bool always(const Pool&) {
+    return true;
+}
+
+bool closedPool(const Pool& p) {
+    return !p.open();
+}
+
+// The three ranges of a covered pool's wall ratio take every ratio exactly once; the ratio is
+// the full-precision quotient of the field numbers, never its cut text.
+template <Wall w> bool closedDeep(const Pool& p) {
+    return closedPool(p) && ratio(p, w) < 0.5;
+}
+
+template <Wall w> bool closedTwoWay(const Pool& p) {
+    if (!closedPool(p)) return false;
+    const double r = ratio(p, w);
+    return r >= 0.5 && r <= 2;
+}
+
+template <Wall w> bool closedCantileverWall(const Pool& p) {
+    return closedPool(p) && ratio(p, w) > 2;
+}
+
+template <Wall w> void deepWall(Section& s) {
+    writeDeepWall(s.p, w, s.out);
+}
+
+template <Wall w> void twoWayOutside(Section& s) {
+    writeTwoWayOutside(s.p, w, s.out);
+}
+
+template <Wall w> void twoWayInside(Section& s) {
+    writeTwoWayInside(s.p, w, s.out);
+}
+
+void closedCantileverQuantities(Section& s) {
+    s.closed = closedCantilever(s.p);
+}
+
+void cantileverH(Section& s) {
+    writeCantilever(s.p, s.closed, Wall::H, s.out);
+}
+
+// Two cantilever walls of one height have the same moments but for Mn1, so the B wall is not
+// written out again. This compares ratios, not field texts.
+void cantileverB(Section& s) {
+    if (ratio(s.p, Wall::H) > 2)
+        s.out.line(sameHeightLine);
+    else
+        writeCantilever(s.p, s.closed, Wall::B, s.out);
+}
+
+void openCantileverQuantities(Section& s) {
+    s.open = openCantilever(s.p);
+}
+
+// Grouped by case first and by wall second, so a B wall of an earlier case comes before the
+// H wall. The precomputations run in every run, whatever the pool and its walls.
+constexpr Step steps[] = {
+    {closedDeep<Wall::H>, deepWall<Wall::H>},        // 1
+    {closedDeep<Wall::B>, deepWall<Wall::B>},        // 2
+    {closedTwoWay<Wall::H>, twoWayOutside<Wall::H>}, // 3
+    {closedTwoWay<Wall::H>, twoWayInside<Wall::H>},  // 4
+    {closedTwoWay<Wall::B>, twoWayOutside<Wall::B>}, // 5
+    {closedTwoWay<Wall::B>, twoWayInside<Wall::B>},  // 6
+    {always, closedCantileverQuantities},            // 7
+    {closedCantileverWall<Wall::H>, cantileverH},    // 8
+    {closedCantileverWall<Wall::B>, cantileverB},    // 9
+    // 10 to 15: the deep and two-way walls of an open pool.
+    {always, openCantileverQuantities}, // 16
+    // 17, 18: the cantilever walls of an open pool.
+};
+
+} // namespace
+
+void writeSectionFive(const Pool& p, Report& out) {
+    out.line("  ");
+    out.line("    五.内 力 计 算");
+    Section s{p, out};
+    for (const Step& step : steps)
+        if (step.test(p)) step.block(s);
+}
 
 } // namespace varkel::walls

@@ -1,0 +1,150 @@
+#include "wall_run.h"
+#include "walls/cases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace varkel::walls::runs {
+namespace {
+
+const std::string hHeader = "    (H边)池壁内力计算";
+const std::string bHeader = "    (B边)池壁内力计算";
+const std::string hDeep = "     由于 H / H0 < 0.5";
+const std::string bDeep = "     由于 B / H0 < 0.5";
+const std::string hTwoWay = "     由于 0.5≤ H / H0 ≤ 2";
+const std::string bTwoWay = "     由于 0.5≤ B / H0 ≤ 2";
+const std::string hCantilever = "     由于  H / H0 > 2";
+const std::string bCantilever = "     由于  B / H0 > 2";
+const std::string sameLength(sameLengthLine);
+const std::string sameHeight(sameHeightLine);
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The lines that show which case wrote which wall, in report order: wall headers, ratio lines,
+// and the lines that give the reason or say the wall is not written out again.
+Lines caseLines(const Lines& section) {
+    Lines out;
+    for (const std::string& l : section)
+        if (l == hHeader || l == bHeader || startsWith(l, "     H / H0 =") ||
+            startsWith(l, "     B / H0 =") || startsWith(l, "     由于"))
+            out.push_back(l);
+    return out;
+}
+
+TEST(SectionFive, OpensDirectlyAfterSectionFour) {
+    const RunResult r = runCalculation(Fields{}, "d");
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Lines& lines = r.output->lines;
+    const auto title = std::find(lines.begin(), lines.end(), sectionFiveTitle);
+    ASSERT_NE(title, lines.end());
+    ASSERT_GE(title - lines.begin(), 2);
+    EXPECT_EQ(*(title - 1), "  ");
+    EXPECT_EQ(*(title - 2), "                     = 24.25(KN/m^2)");
+}
+
+TEST(SectionFive, EachWallIsWrittenByTheCaseOfItsFullRatio) {
+    struct Case {
+        const char* what;
+        Fields f;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"H / H0 exactly 0.5 is two-way",
+         fields({{"H", "3000"}, {"B", "6000"}, {"H0", "6000"}}),
+         {hHeader, "     H / H0 =3000 /6000=0.5", hTwoWay, bHeader, "     B / H0 =6000 /6000=1  ",
+          bTwoWay}},
+        {"H / H0 exactly 2 is two-way",
+         fields({{"H", "6000"}, {"B", "3000"}, {"H0", "3000"}}),
+         {hHeader, "     H / H0 =6000 /3000=2  ", hTwoWay, bHeader, "     B / H0 =3000 /3000=1  ",
+          bTwoWay}},
+        {"H / H0 = 2.04 prints 2.0 and is a cantilever, after the two-way B wall",
+         fields({{"H", "5100"}, {"B", "2500"}, {"H0", "2500"}}),
+         {bHeader, "     B / H0 =2500 /2500=1  ", bTwoWay, hHeader, "     H / H0 =5100 /2500=2.0",
+          hCantilever}},
+        {"H / H0 = 0.4999 prints 0.4 and is deep",
+         fields({{"H", "4999"}, {"B", "10000"}, {"H0", "10000"}}),
+         {hHeader, "     H / H0 =4999 /10000=0.4", hDeep, bHeader, "     B / H0 =10000 /10000=1  ",
+          bTwoWay}},
+        {"a two-way B wall comes before a cantilever H wall",
+         fields({{"H", "7500"}, {"B", "4500"}, {"H0", "3000"}}),
+         {bHeader, "     B / H0 =4500 /3000=1.5", bTwoWay, hHeader, "     H / H0 =7500 /3000=2.5",
+          hCantilever}},
+        {"a deep B wall comes before a cantilever H wall",
+         fields({{"H", "10000"}, {"B", "1000"}, {"H0", "4000"}}),
+         {bHeader, "     B / H0 =1000 /4000=0.2", bDeep, hHeader, "     H / H0 =10000 /4000=2.5",
+          hCantilever}},
+        {"a cantilever B wall beside a two-way H wall is written in full",
+         fields({{"H", "4000"}, {"B", "9000"}, {"H0", "4000"}}),
+         {hHeader, "     H / H0 =4000 /4000=1  ", hTwoWay, bHeader, "     B / H0 =9000 /4000=2.2",
+          bCantilever}},
+        {"two cantilevers: the B wall is only the same-height line",
+         fields({{"H", "9000"}, {"B", "7500"}, {"H0", "3000"}}),
+         {hHeader, "     H / H0 =9000 /3000=3  ", hCantilever, sameHeight}},
+        {"two deep walls with equal texts",
+         fields({{"H", "3000"}, {"B", "3000"}, {"H0", "10000"}}),
+         {hHeader, "     H / H0 =3000 /10000=0.3", hDeep, bHeader, sameLength}},
+        {"two deep walls, 3000 and 3000.0",
+         fields({{"H", "3000"}, {"B", "3000.0"}, {"H0", "10000"}}),
+         {hHeader, "     H / H0 =3000 /10000=0.3", hDeep, bHeader, "     B / H0 =3000.0 /10000=0.3",
+          bDeep}},
+        {"two two-way walls with equal texts",
+         Fields{},
+         {hHeader, "     H / H0 =3000 /2400=1.2", hTwoWay, bHeader, sameLength}},
+        {"two two-way walls, 6000 and 6000.0",
+         fields({{"H", "6000"}, {"B", "6000.0"}, {"H0", "4000"}}),
+         {hHeader, "     H / H0 =6000 /4000=1.5", hTwoWay, bHeader, "     B / H0 =6000.0 /4000=1.5",
+          bTwoWay}},
+        {"a top slab however thin makes a covered pool",
+         fields({{"h2", "0.001"}}),
+         {hHeader, "     H / H0 =3000 /2400=1.2", hTwoWay, bHeader, sameLength}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(caseLines(sectionFive(c.f)), c.expected) << c.what;
+}
+
+TEST(SectionFive, OpenPoolHasOnlyItsTwoOpeningLinesForNow) {
+    EXPECT_EQ(sectionFive(fields({{"h2", "0"}, {"H", "12000"}})), Lines{sectionFiveTitle});
+}
+
+TEST(SectionFive, SameHeightLineFollowsTheHCantileverDirectly) {
+    const Lines section = sectionFive(fields({{"H", "9000"}, {"B", "7500"}, {"H0", "3000"}}));
+    ASSERT_GE(section.size(), 2u);
+    EXPECT_EQ(section.back(), sameHeight);
+    EXPECT_TRUE(startsWith(section[section.size() - 2], "                          = "));
+    EXPECT_EQ(section[section.size() - 3], "                          = -0.035 * 30  *  3  ^ 2");
+}
+
+// The cantilever quantities are computed in every run, so their zero divisors stop runs of any
+// pool; a B read as 0 stops the deep walls. No report comes out of such a run.
+TEST(SectionFive, ZeroDivisorsOfTheWallsStopTheRunWithoutAReport) {
+    const std::string fieldH = fieldTitle(*findField("H"));
+    const std::string fieldB = fieldTitle(*findField("B"));
+    struct Case {
+        const char* what;
+        Fields f;
+        std::string names;
+    };
+    const Case cases[] = {
+        {"Pt1 reads as 0", fields({{"D1", "90"}, {"Hd", "0"}}), "Pt1"},
+        {"Pt1 reads as 0, open pool", fields({{"D1", "90"}, {"Hd", "0"}, {"h2", "0"}}), "Pt1"},
+        {"U reads as 1", fields({{"P1", "3000"}, {"H0", "10"}, {"Hd", "0"}}), "1 - U"},
+        {"U reads as 1, open pool",
+         fields({{"P1", "3001"}, {"H0", "10"}, {"Hd", "0"}, {"h2", "0"}}), "1 - U"},
+        {"H reads as 0", fields({{"H", "0"}}), fieldH},
+        {"H reads as 0, open pool", fields({{"H", "0"}, {"h2", "0"}}), fieldH},
+        {"B reads as 0 in a deep B wall", fields({{"B", "0"}}), fieldB},
+        {"B reads as 0 beside a deep H wall", fields({{"B", "0"}, {"H0", "10000"}}), fieldB},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runCalculation(c.f, "d");
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << c.what << ": " << r.error;
+        EXPECT_NE(r.error.find(c.names), std::string::npos) << c.what << ": " << r.error;
+    }
+}
+
+} // namespace
+} // namespace varkel::walls::runs

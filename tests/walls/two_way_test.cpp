@@ -1,0 +1,240 @@
+#include "walls/cases.h"
+
+#include "calc/pool.h"
+#include "calc/run.h"
+#include "calc/sections.h"
+#include "tables/coefficients.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varkel::walls {
+namespace {
+
+using Lines = std::vector<std::string>;
+using tables::Table;
+
+const std::string hHeader = "    (H边)池壁内力计算";
+const std::string bHeader = "    (B边)池壁内力计算";
+const std::string closing = "      ";
+
+// Line numbers within a two-way wall's block (0 is the wall header).
+constexpr std::array<std::size_t, 4> uniformLines{8, 12, 16, 20};
+constexpr std::array<std::size_t, 4> triangularLines{9, 13, 17, 21};
+constexpr std::array<std::size_t, 4> sumLines{6, 10, 14, 18};
+constexpr std::size_t insideLine = 22;
+constexpr std::array<std::size_t, 4> waterLines{23, 24, 25, 26};
+constexpr std::array<int, 4> columns{2, 4, 5, 6};
+constexpr std::size_t leadWidth = 23; // "                Mx412 =" and its kin
+
+Fields pool(const std::string& H, const std::string& B, const std::string& H0) {
+    Fields f;
+    f.H = H;
+    f.B = B;
+    f.H0 = H0;
+    return f;
+}
+
+// The lines of one wall, from its header to the next wall's header or the closing lines.
+Lines wallBlock(const Fields& f, Wall w) {
+    const RunResult r = runCalculation(f, "d");
+    EXPECT_TRUE(r.ok()) << r.error;
+    if (!r.ok()) return {};
+    const Lines& all = r.output->lines;
+    const auto b = std::find(all.begin(), all.end(), w == Wall::H ? hHeader : bHeader);
+    if (b == all.end()) return {};
+    const auto e = std::find_if(b + 1, all.end(), [](const std::string& s) {
+        return s == hHeader || s == bHeader || s == closing;
+    });
+    return Lines(b, e);
+}
+
+// The five characters of the coefficient that follow the moment's name in a moment line.
+std::string coefficient(const std::string& line) {
+    return line.substr(leadWidth, 5);
+}
+
+bool has(const std::string& line, const std::string& part) {
+    return line.find(part) != std::string::npos;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(TwoWayWall, WorkedExampleLines) {
+    const Lines h = wallBlock(pool("3000", "3000", "2400"), Wall::H);
+    ASSERT_EQ(h.size(), 27u);
+    EXPECT_EQ(h[8], "                Mx412 =0.022 *7.09 * 5.76 =0.89(KN-m)");
+    EXPECT_EQ(h[9], "                Mx312 =0.01  *(25.16-7.09)* 5.76 =1.04(KN-m)");
+    EXPECT_EQ(h[16], "                Mx415 =-0.07 *7.09 * 5.76 =-2.85(KN-m)");
+    EXPECT_EQ(h[insideLine], "          2.池内水压力作用下池壁内力");
+}
+
+struct CoefficientCase {
+    const char* what;
+    const char* H;
+    const char* H0;
+    std::size_t line;
+    const char* text;
+};
+
+// RsH is the side ratio cut to three characters, so the interpolation may reach past the row
+// the full ratio found.
+constexpr std::array coefficientCases{
+    CoefficientCase{"3000/2400 Sx412, row 15", "3000", "2400", 8, "0.022"},
+    CoefficientCase{"3000/2400 Sx414", "3000", "2400", 12, "0.031"},
+    CoefficientCase{"3000/2400 Sx415", "3000", "2400", 16, "-0.07"},
+    CoefficientCase{"3000/2400 Sx416", "3000", "2400", 20, "-0.07"},
+    CoefficientCase{"3000/2400 Sx312, row 6 with RsH 0.8 reaches row 7", "3000", "2400", 9,
+                    "0.01 "},
+    CoefficientCase{"3000/2400 Sx314", "3000", "2400", 13, "0.014"},
+    CoefficientCase{"3000/2400 Sx315", "3000", "2400", 17, "-0.03"},
+    CoefficientCase{"3000/2400 Sx316", "3000", "2400", 21, "-0.04"},
+    CoefficientCase{"ratio 0.75 read back as 0.7, below row 6", "1800", "2400", 8, "0.035"},
+    CoefficientCase{"ratio 1.5: H0/S 2/3, row 18, RsH 0.6", "3600", "2400", 8, "0.020"},
+};
+
+TEST(TwoWayWall, CoefficientTexts) {
+    for (const CoefficientCase& c : coefficientCases) {
+        SCOPED_TRACE(c.what);
+        const Lines h = wallBlock(pool(c.H, "3000", c.H0), Wall::H);
+        ASSERT_EQ(h.size(), 27u);
+        EXPECT_EQ(coefficient(h[c.line]), c.text);
+    }
+}
+
+// The sums come from coefficients and pressures: Mx0 = -2.858688 + -3.122496 and
+// My0 = -2.858688 + -4.163328, although the printed parts add up to -5.97 and -7.01.
+TEST(TwoWayWall, SumsComeFromCoefficientsNotPrintedMoments) {
+    const Lines h = wallBlock(pool("3000", "3000", "2400"), Wall::H);
+    ASSERT_EQ(h.size(), 27u);
+    const std::array<const char*, 4> tails{"= 1.93(KN-m)", "= 2.72(KN-m)", "= -5.98(KN-m)",
+                                           "= -7.02(KN-m)"};
+    for (std::size_t i = 0; i < tails.size(); ++i)
+        EXPECT_TRUE(endsWith(h[sumLines[i]], tails[i])) << h[sumLines[i]];
+}
+
+// Inside water: Sx31j * 24 * 5.76 with the triangular coefficients of the outside block.
+TEST(TwoWayWall, WaterMoments) {
+    const Lines h = wallBlock(pool("3000", "3000", "2400"), Wall::H);
+    ASSERT_EQ(h.size(), 27u);
+    const std::array<const char*, 4> tails{
+        "= 0.01  * 24  *  5.76 =1.38(KN-m)", "= 0.014 * 24  *  5.76 =1.93(KN-m)",
+        "= -0.03 * 24  *  5.76 =-4.14(KN-m)", "= -0.04 * 24  *  5.76 =-5.52(KN-m)"};
+    for (std::size_t i = 0; i < tails.size(); ++i)
+        EXPECT_TRUE(endsWith(h[waterLines[i]], tails[i])) << h[waterLines[i]];
+}
+
+struct RowCase {
+    const char* what;
+    Wall wall;
+    const char* H;
+    const char* B;
+    const char* H0;
+    int uniformRow;
+    int triangularRow;
+    const char* span; // num((LX/1000)^2)
+};
+
+// On a row's own ratio the coefficient is that row's cell; LX is the shorter of S and H0.
+constexpr std::array rowCases{
+    RowCase{"S = H0", Wall::H, "3000", "2400", "3000", 11, 11, " 9 "},
+    RowCase{"S / H0 = 2", Wall::H, "4800", "3000", "2400", 21, 1, " 5.76 "},
+    RowCase{"S / H0 = 0.5", Wall::H, "1200", "3000", "2400", 1, 21, " 1.44 "},
+    RowCase{"B wall, B / H0 = 0.5: LX is B", Wall::B, "3000", "1200", "2400", 1, 21, " 1.44 "},
+    RowCase{"B wall, B / H0 = 2: LX is H0", Wall::B, "3000", "4800", "2400", 21, 1, " 5.76 "},
+    RowCase{"B wall, B = H0", Wall::B, "4000", "3000", "3000", 11, 11, " 9 "},
+};
+
+std::string cellText(Table t, int row, int column) {
+    const std::optional<double> v = tables::cell(t, row, column);
+    return v ? fixedText(*v, 5) : "";
+}
+
+TEST(TwoWayWall, RowsAndSpanAtTheRatioBounds) {
+    for (const RowCase& c : rowCases) {
+        SCOPED_TRACE(c.what);
+        const Lines block = wallBlock(pool(c.H, c.B, c.H0), c.wall);
+        ASSERT_EQ(block.size(), 27u);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const std::string uniform =
+                cellText(Table::SupportedTopUniform, c.uniformRow, columns[i]);
+            const std::string triangular =
+                cellText(Table::SupportedTopTriangular, c.triangularRow, columns[i]);
+            EXPECT_EQ(coefficient(block[uniformLines[i]]), uniform);
+            EXPECT_EQ(coefficient(block[triangularLines[i]]), triangular);
+            EXPECT_TRUE(has(block[waterLines[i]], "= " + triangular + " *"));
+            EXPECT_TRUE(has(block[uniformLines[i]], std::string(" *") + c.span + "="));
+            EXPECT_TRUE(has(block[waterLines[i]], std::string(" * ") + c.span + "="));
+        }
+    }
+}
+
+struct SameLengthCase {
+    const char* what;
+    const char* H;
+    const char* B;
+    const char* H0;
+    std::size_t lines;
+    const char* ratioLine; // the B wall's second line when written in full
+};
+
+constexpr std::array sameLengthCases{
+    SameLengthCase{"equal texts", "3000", "3000", "2400", 2, nullptr},
+    SameLengthCase{"equal numbers, different texts", "6000", "6000.0", "4000", 27,
+                   "     B / H0 =6000.0 /4000=1.5"},
+    SameLengthCase{"a leading blank counts", "3000", " 3000", "2400", 27,
+                   "     B / H0 = 3000 /2400=1.2"},
+};
+
+TEST(TwoWayWall, BWallOfTheSameLengthText) {
+    for (const SameLengthCase& c : sameLengthCases) {
+        SCOPED_TRACE(c.what);
+        const Lines b = wallBlock(pool(c.H, c.B, c.H0), Wall::B);
+        ASSERT_EQ(b.size(), c.lines);
+        EXPECT_EQ(b[0], bHeader);
+        if (c.ratioLine) {
+            EXPECT_EQ(b[1], c.ratioLine);
+            EXPECT_EQ(b[2], "     由于 0.5≤ B / H0 ≤ 2");
+            EXPECT_EQ(b[insideLine], "          2.池内水压力作用下池壁内力");
+        } else {
+            EXPECT_EQ(b[1], sameLengthLine);
+        }
+        EXPECT_EQ(wallBlock(pool(c.H, c.B, c.H0), Wall::H).size(), 27u);
+    }
+}
+
+// Only the B wall's first triangular line has the extra blank after ")*".
+TEST(TwoWayWall, BWallFirstTriangularLineHasExtraBlank) {
+    const Fields f = pool("3000", "3000.0", "2400");
+    for (Wall w : {Wall::H, Wall::B}) {
+        const Lines block = wallBlock(f, w);
+        ASSERT_EQ(block.size(), 27u);
+        for (std::size_t line : triangularLines) {
+            const bool extra = w == Wall::B && line == triangularLines[0];
+            EXPECT_TRUE(has(block[line], extra ? ")*  5.76 =" : ")* 5.76 =")) << block[line];
+        }
+    }
+}
+
+// The blocks are only run for ratios the tables cover; called otherwise they stop the run.
+TEST(TwoWayWall, RatioOutsideTheTablesIsAnError) {
+    for (const char* H : {"1000", "6000"}) {
+        SCOPED_TRACE(H);
+        Pool p = preparePool(pool(H, "3000", "2400"));
+        Report out;
+        writeWallLoads(p, out);
+        EXPECT_THROW(writeTwoWayOutside(p, Wall::H, out), CalcError);
+        EXPECT_THROW(writeTwoWayInside(p, Wall::H, out), CalcError);
+    }
+}
+
+} // namespace
+} // namespace varkel::walls
