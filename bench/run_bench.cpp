@@ -1,0 +1,96 @@
+// One calculation run from the sixteen field texts to the bytes of the report file.
+#include "calc/run.h"
+#include "io/encoding.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace varkel {
+namespace {
+
+constexpr const char* date = "2026-12-21 9:05:07";
+
+Fields with(std::initializer_list<std::pair<const char*, const char*>> texts) {
+    Fields f;
+    for (const auto& [name, text] : texts)
+        f.*findField(name)->text = text;
+    return f;
+}
+
+// Pools whose reports take different shapes: open, no columns, dry, two-way, deep, cantilever.
+const std::vector<Fields>& inputSets() {
+    static const std::vector<Fields> sets = {
+        Fields{},
+        with({{"h2", "0"}, {"Hw", "1000"}}),
+        with({{"n1", "0"}, {"a1", "0"}, {"Hd", "0"}}),
+        with({{"H", "6000"}, {"B", "6000"}, {"H0", "4000"}}),
+        with({{"H", "1100"}, {"B", "1000"}, {"H0", "2400"}}),
+        with({{"H", "12000"}, {"B", "3000"}, {"Hd", "2500"}}),
+    };
+    return sets;
+}
+
+std::size_t runToBytes(const Fields& input) {
+    const RunResult run = runCalculation(input, date);
+    if (!run.ok())
+        throw std::runtime_error(run.error); // a benchmark of a refused run measures nothing
+    const io::EncodeResult bytes = io::encodeReport(run.output->lines, io::Encoding::Gbk);
+    benchmark::DoNotOptimize(bytes.bytes->data());
+    return bytes.bytes->size();
+}
+
+void runsPerSecond(benchmark::State& state, std::size_t bytes = 0) {
+    state.counters["runs/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    if (bytes > 0) state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+}
+
+void BM_DefaultRunToGbkBytes(benchmark::State& state) {
+    const Fields input;
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = runToBytes(input);
+    runsPerSecond(state, bytes);
+}
+BENCHMARK(BM_DefaultRunToGbkBytes);
+
+// Each iteration runs every input set once.
+void BM_InputSetsRunToGbkBytes(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        for (const Fields& input : inputSets())
+            bytes += runToBytes(input);
+    state.counters["runs/s"] = benchmark::Counter(double(state.iterations() * inputSets().size()),
+                                                  benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_InputSetsRunToGbkBytes);
+
+// The two halves apart, to see where the time goes.
+void BM_DefaultRunOnly(benchmark::State& state) {
+    const Fields input;
+    for (auto _ : state) {
+        RunResult run = runCalculation(input, date);
+        benchmark::DoNotOptimize(run);
+    }
+    runsPerSecond(state);
+}
+BENCHMARK(BM_DefaultRunOnly);
+
+void BM_DefaultReportGbkEncodingOnly(benchmark::State& state) {
+    const std::vector<std::string> lines = runCalculation(Fields{}, date).output->lines;
+    for (auto _ : state) {
+        io::EncodeResult bytes = io::encodeReport(lines, io::Encoding::Gbk);
+        benchmark::DoNotOptimize(bytes);
+    }
+    runsPerSecond(state);
+}
+BENCHMARK(BM_DefaultReportGbkEncodingOnly);
+
+} // namespace
+} // namespace varkel
+
+BENCHMARK_MAIN();

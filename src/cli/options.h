@@ -1,0 +1,117 @@
+// The command line of varkel-report, parsed into plain data. Kept in a header so that the tests
+// can parse without starting the program.
+#pragma once
+
+#include "calc/fields.h"
+#include "io/encoding.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varkel::cli {
+
+inline constexpr int exitOk = 0;
+inline constexpr int exitWriteFailed = 1;
+inline constexpr int exitBadInput = 2;
+inline constexpr int exitUsage = 64; // EX_USAGE of sysexits.h
+
+struct Options {
+    Fields fields;
+    std::optional<std::string> outFile;   // -o FILE; standard output without it
+    std::optional<std::string> date;      // --date TEXT; the local time without it
+    std::optional<io::Encoding> encoding; // --encoding; by destination without it
+    bool help = false;
+
+    // GBK for a report file, UTF-8 for a terminal, unless asked otherwise.
+    io::Encoding effectiveEncoding() const {
+        return encoding.value_or(outFile ? io::Encoding::Gbk : io::Encoding::Utf8);
+    }
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error; // set when options is empty: what is wrong, in Chinese
+
+    bool ok() const { return options.has_value(); }
+};
+
+inline ParseResult usageError(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+inline std::optional<io::Encoding> encodingNamed(std::string_view name) {
+    if (name == "gbk") return io::Encoding::Gbk;
+    if (name == "utf-8") return io::Encoding::Utf8;
+    return std::nullopt;
+}
+
+// NAME=TEXT: the text is everything after the first "=", as typed, even when empty.
+inline std::string setField(Fields& fields, std::string_view arg) {
+    const auto eq = arg.find('=');
+    if (eq == std::string_view::npos) return "参数“" + std::string(arg) + "”不是 NAME=TEXT";
+    const FieldInfo* field = findField(arg.substr(0, eq));
+    if (!field) return "没有名为“" + std::string(arg.substr(0, eq)) + "”的字段";
+    fields.*field->text = std::string(arg.substr(eq + 1));
+    return {};
+}
+
+inline std::string setOption(Options& o, std::string_view option, std::string_view value) {
+    if (option == "-o")
+        o.outFile = value;
+    else if (option == "--date")
+        o.date = value;
+    else if (!(o.encoding = encodingNamed(value)))
+        return "--encoding 只能是 gbk 或 utf-8，而不是“" + std::string(value) + "”";
+    return {};
+}
+
+// An option and its value; i moves on to the value.
+inline std::string takeOption(Options& o, const std::vector<std::string_view>& args,
+                              std::size_t& i) {
+    const std::string option(args[i]);
+    if (option != "-o" && option != "--date" && option != "--encoding")
+        return "不认识的选项“" + option + "”";
+    if (++i == args.size()) return "选项 " + option + " 缺少参数";
+    return setOption(o, option, args[i]);
+}
+
+// args without the program name.
+inline ParseResult parseArguments(const std::vector<std::string_view>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (args[i] == "--help")
+            o.help = true;
+        else if (args[i].starts_with('-'))
+            error = takeOption(o, args, i);
+        else
+            error = setField(o.fields, args[i]);
+        if (!error.empty()) return usageError(std::move(error));
+    }
+    return {std::move(o), {}};
+}
+
+// The usage text, with each field's label and default text.
+inline std::string usageText() {
+    std::string text = "用法：varkel-report [NAME=TEXT ...] [-o FILE] [--date TEXT] "
+                       "[--encoding gbk|utf-8] [--help]\n"
+                       "  NAME=TEXT          字段 NAME 取文字 TEXT（第一个“=”之后的全部文字）\n"
+                       "  -o FILE            报告写入文件 FILE（默认 GBK 编码）\n"
+                       "                     不给出时报告写到标准输出（默认 UTF-8 编码）\n"
+                       "  --date TEXT        结束行的时间文字（默认为当前本地时间）\n"
+                       "  --encoding ENC     gbk 或 utf-8\n"
+                       "  --help             显示本说明\n"
+                       "字段（名称  标签  默认文字）：\n";
+    const Fields defaults;
+    for (const FieldInfo& f : fieldTable()) {
+        const std::string name(f.name);
+        text += "  " + name + std::string(4 - name.size(), ' ') + std::string(f.label) + "  " +
+                defaults.*f.text + "\n";
+    }
+    text += "退出状态：0 成功，1 写入失败，2 输入错误，64 用法错误\n";
+    return text;
+}
+
+} // namespace varkel::cli

@@ -1,0 +1,77 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+namespace varkel::cli {
+namespace {
+
+using Args = std::vector<std::string_view>;
+
+TEST(ParseArguments, FieldTextIsEverythingAfterTheFirstEquals) {
+    const ParseResult r = parseArguments({"H0=3000", "Kf=1=2", "P1=", "C1= 20 ", "C1=250"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    Fields expected;
+    expected.H0 = "3000";
+    expected.Kf = "1=2";
+    expected.P1 = "";
+    expected.C1 = "250"; // the last of two wins
+    for (const FieldInfo& f : fieldTable())
+        EXPECT_EQ(r.options->fields.*f.text, expected.*f.text) << f.name;
+}
+
+struct EncodingCase {
+    Args args;
+    io::Encoding expected;
+};
+
+TEST(ParseArguments, EncodingFollowsTheDestinationUnlessGiven) {
+    const EncodingCase cases[] = {
+        {{}, io::Encoding::Utf8},
+        {{"-o", "r.tmp"}, io::Encoding::Gbk},
+        {{"-o", "r.tmp", "--encoding", "utf-8"}, io::Encoding::Utf8},
+        {{"--encoding", "gbk"}, io::Encoding::Gbk},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = parseArguments(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options->effectiveEncoding(), c.expected) << c.args.size();
+    }
+}
+
+TEST(ParseArguments, OptionValuesAreTakenVerbatim) {
+    const ParseResult r = parseArguments({"-o", "-dash name", "--date", "", "--help"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options->outFile, "-dash name");
+    EXPECT_EQ(r.options->date, "");
+    EXPECT_TRUE(r.options->help);
+    EXPECT_FALSE(parseArguments({}).options->date.has_value()); // the local time then
+}
+
+struct BadCase {
+    Args args;
+    const char* names; // what the message must point at
+};
+
+TEST(ParseArguments, UsageErrorsSayWhatIsWrong) {
+    const BadCase cases[] = {
+        {{"X=1"}, "“X”"},
+        {{"h0=2400"}, "“h0”"}, // names are case-sensitive: h0 is not H0
+        {{"=5"}, "“”"},
+        {{"H0"}, "“H0”"},
+        {{"-x"}, "“-x”"},
+        {{"--date=1"}, "“--date=1”"},
+        {{"H=1", "-o"}, "-o"},
+        {{"--date"}, "--date"},
+        {{"--encoding"}, "--encoding"},
+        {{"--encoding", "GBK"}, "“GBK”"},
+        {{"--encoding", "latin1", "-o", "f"}, "“latin1”"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = parseArguments(c.args);
+        EXPECT_FALSE(r.ok()) << c.names;
+        EXPECT_NE(r.error.find(c.names), std::string::npos) << r.error;
+    }
+}
+
+} // namespace
+} // namespace varkel::cli
