@@ -1,63 +1,140 @@
 #include "calc/quantity.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace varkel {
 namespace {
 
 // x rounded to 15 significant digits: its digits without trailing zeros and its decimal
-// exponent, so that |x| = 0.d1d2d3... * 10^(e+1).
+// exponent, so that |x| = d1.d2d3... * 10^exponent.
 struct Decimal {
     bool negative = false;
-    std::string digits; // empty for zero
+    char digits[24];
+    int count = 0; // 0 for zero
     int exponent = 0;
+
+    std::string_view view(int from = 0, int to = -1) const {
+        return {digits + from, static_cast<std::size_t>((to < 0 ? count : to) - from)};
+    }
 };
 
-Decimal decompose(double x) {
-    Decimal d;
-    if (x == 0 || !std::isfinite(x)) return d;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
-    const char* p = buf;
+// Reads "d.ddde±x" as written by to_chars in scientific form.
+void parseScientific(const char* p, const char* end, Decimal& d) {
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
     for (; *p != 'e'; ++p)
-        if (*p != '.') d.digits += *p;
-    d.exponent = std::atoi(p + 1);
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
+        if (*p != '.') d.digits[d.count++] = *p;
+    std::from_chars(p + 1 + (p[1] == '+'), end, d.exponent);
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+}
+
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The 15 digits by scaling |x| to [1e14, 1e15) with one exact power of ten: the product is off
+// by at most 1/16, so its nearest integer is the exact one unless it lies near a half. Nearly
+// every value of a report takes this path; the others are left to the exact conversion.
+bool scaledDecimal(double x, Decimal& d) {
+    const double ax = std::fabs(x);
+    if (!(ax >= 1e-5 && ax < 1e15)) return false;
+    int binary = 0;
+    std::frexp(ax, &binary);
+    // floor((binary - 1) * log10(2)): the decimal exponent, or one below it.
+    int e = ((binary - 1) * 78913) >> 18;
+    double y = 0;
+    for (int tries = 0; tries < 2; ++tries) {
+        const int p = 14 - e;
+        if (p < 0 || p > 22) return false;
+        y = ax * powersOfTen[p];
+        if (y < 1e14)
+            --e;
+        else if (y >= 1e15)
+            ++e;
+        else
+            break;
+    }
+    if (!(y >= 1e14 && y < 1e15)) return false;
+    const double whole = std::floor(y), frac = y - whole;
+    if (std::fabs(frac - 0.5) < 0.125) return false;
+    auto m = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    if (m == 1000000000000000) {
+        m = 100000000000000;
+        ++e;
+    }
+    d.negative = x < 0;
+    d.exponent = e;
+    for (int i = 14; i >= 0; --i, m /= 10)
+        d.digits[i] = static_cast<char>('0' + m % 10);
+    d.count = 15;
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+    return true;
+}
+
+Decimal decompose(double x) {
+    Decimal d;
+    if (x == 0 || !std::isfinite(x) || scaledDecimal(x, d)) return d;
+    char buf[48];
+    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    parseScientific(buf, end, d);
     return d;
 }
 
-std::string plain(const Decimal& d) {
-    if (d.digits.empty()) return "0";
-    std::string s = d.negative ? "-" : "";
-    const int n = static_cast<int>(d.digits.size());
-    if (d.exponent < 0) {
-        s += "0.";
-        s.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-        s += d.digits;
-    } else if (d.exponent + 1 >= n) {
-        s += d.digits;
-        s.append(static_cast<std::size_t>(d.exponent + 1 - n), '0');
-    } else {
-        s += d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1));
-        s += '.';
-        s += d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+// Plain decimal notation never needs more than this: 308 zeros after the point at the least.
+using PlainBuffer = std::array<char, 340>;
+
+// Writes the plain decimal notation of d into buf and returns its length.
+std::size_t plain(const Decimal& d, PlainBuffer& buf) {
+    char* p = buf.data();
+    if (d.count == 0) {
+        *p = '0';
+        return 1;
     }
-    return s;
+    if (d.negative) *p++ = '-';
+    const int n = d.count, whole = d.exponent + 1; // digits before the point
+    const auto put = [&p](const char* from, int length) {
+        std::memcpy(p, from, static_cast<std::size_t>(length));
+        p += length;
+    };
+    if (whole <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -whole, '0');
+        put(d.digits, n);
+    } else if (whole >= n) {
+        put(d.digits, n);
+        p = std::fill_n(p, whole - n, '0');
+    } else {
+        put(d.digits, whole);
+        *p++ = '.';
+        put(d.digits + whole, n - whole);
+    }
+    return static_cast<std::size_t>(p - buf.data());
+}
+
+std::string plain(const Decimal& d) {
+    PlainBuffer buf;
+    return std::string(buf.data(), plain(d, buf));
 }
 
 std::string scientific(const Decimal& d) {
     std::string s = d.negative ? "-" : "";
     s += d.digits[0];
-    if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+    if (d.count > 1) {
+        s += '.';
+        s += d.view(1);
+    }
     const int e = std::abs(d.exponent);
     return s + (d.exponent < 0 ? "E-" : "E+") + (e < 10 ? "0" : "") + std::to_string(e);
 }
@@ -88,13 +165,35 @@ bool isDecimal(std::string_view s) {
     return i == s.size();
 }
 
+// A decimal without exponent and with at most 15 digits is an integer below 2^53 over an exact
+// power of ten, so one division gives the nearest double. Texts of fixed width are such.
+std::optional<double> shortDecimal(std::string_view s) {
+    std::size_t i = 0;
+    const bool negative = s[0] == '-';
+    if (s[0] == '-' || s[0] == '+') ++i;
+    std::uint64_t m = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '.') {
+            point = true;
+            continue;
+        }
+        if (!isDigit(s[i]) || ++digits > 15) return std::nullopt;
+        m = m * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        decimals += point ? 1 : 0;
+    }
+    const double v = static_cast<double>(m) / powersOfTen[decimals];
+    return negative ? -v : v;
+}
+
 } // namespace
 
 std::string numberText(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
     const Decimal d = decompose(x);
-    if (d.digits.empty() || (d.exponent >= -4 && d.exponent <= 14)) return plain(d);
+    if (d.count == 0 || (d.exponent >= -4 && d.exponent <= 14)) return plain(d);
     return scientific(d);
 }
 
@@ -107,6 +206,7 @@ std::optional<double> readNumber(std::string_view text) {
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (!isDecimal(text)) return std::nullopt;
+    if (const auto v = shortDecimal(text)) return *v;
     if (text[0] == '+') text.remove_prefix(1); // from_chars takes no plus sign
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -115,11 +215,13 @@ std::optional<double> readNumber(std::string_view text) {
 }
 
 std::string fixedText(double x, int width) {
-    std::string s = plainNumberText(x);
+    PlainBuffer buf;
+    const std::string_view s(buf.data(), plain(decompose(x), buf));
     const std::size_t n = static_cast<std::size_t>(width);
     const std::size_t k = std::min(s.find('.'), s.size());
-    s.resize(std::max(n, k), ' ');
-    return s;
+    std::string text(s.substr(0, std::max(n, k)));
+    text.resize(std::max(n, k), ' ');
+    return text;
 }
 
 Fixed store(std::string_view name, double x, int width) {
@@ -154,7 +256,10 @@ std::int32_t storeInt(std::string_view name, double x) {
 }
 
 std::string num(double x) {
-    return (x < 0 ? "-" : " ") + numberText(std::fabs(x)) + " ";
+    std::string s(1, x < 0 ? '-' : ' ');
+    s += numberText(std::fabs(x));
+    s += ' ';
+    return s;
 }
 
 double divide(double a, double b, std::string_view divisorName) {

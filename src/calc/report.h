@@ -16,6 +16,7 @@ class Report {
     // (a Fixed, written with all its characters, padding included).
     template <class... Items> void line(const Items&... items) {
         std::string s;
+        s.reserve((size(items) + ... + 0));
         (append(s, items), ...);
         lines_.push_back(std::move(s));
     }
@@ -24,10 +25,18 @@ class Report {
     std::vector<std::string> take() { return std::move(lines_); }
 
   private:
+    static std::size_t size(std::string_view item) { return item.size(); }
+    static std::size_t size(const Fixed& q) { return q.text.size(); }
     static void append(std::string& s, std::string_view item) { s += item; }
     static void append(std::string& s, const Fixed& q) { s += q.text; }
 
-    std::vector<std::string> lines_;
+    std::vector<std::string> lines_ = reserved();
+
+    static std::vector<std::string> reserved() {
+        std::vector<std::string> v;
+        v.reserve(256); // a whole report, so the lines are never moved
+        return v;
+    }
 };
 
 } // namespace varkel

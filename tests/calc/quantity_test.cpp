@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace varkel {
 namespace {
@@ -75,9 +81,9 @@ TEST(FixedText, CutsToWidthWithoutRoundingAndReadsBack) {
 // A cut must never change a value's order of magnitude.
 TEST(FixedText, KeepsTheIntegerPartWhenItIsWiderThanTheField) {
     const FixedCase cases[] = {
-        {12345.6, 4, "12345", 12345},        {-1234.5, 4, "-1234", -1234},
-        {123456.7, 5, "123456", 123456},     {0.00001234, 5, "0.000", 0},
-        {1e15, 4, "1000000000000000", 1e15}, {-1234.5, 4, "-1234", -1234},
+        {12345.6, 4, "12345", 12345}, {123456.7, 5, "123456", 123456},
+        {0.00001234, 5, "0.000", 0},  {1e15, 4, "1000000000000000", 1e15},
+        {-1234.5, 4, "-1234", -1234},
     };
     for (const auto& c : cases) {
         const Fixed q = store("Q", c.x, c.width);
@@ -153,6 +159,87 @@ TEST(Divide, ZeroDivisorIsAnErrorNamingIt) {
     } catch (const CalcError& e) {
         EXPECT_NE(std::string(e.what()).find("AR1"), std::string::npos);
     }
+}
+
+} // namespace
+} // namespace varkel
+
+namespace varkel {
+namespace {
+
+// An independent rounding to 15 significant digits: printf rounds the exact binary value.
+std::string referenceNumberText(double x) {
+    if (x == 0) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", x);
+    std::string s = buf;
+    const auto e = s.find('e');
+    const int exponent = std::stoi(s.substr(e + 1));
+    std::string digits;
+    for (char c : s.substr(0, e))
+        if (c >= '0' && c <= '9') digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const std::string sign = x < 0 ? "-" : "";
+    const int n = static_cast<int>(digits.size());
+    if (exponent < -4 || exponent > 14) {
+        std::string m = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "");
+        const int e = std::abs(exponent);
+        return sign + m + (exponent < 0 ? "E-" : "E+") + (e < 10 ? "0" : "") + std::to_string(e);
+    }
+    if (exponent < 0) return sign + "0." + std::string(-exponent - 1, '0') + digits;
+    if (exponent + 1 >= n) return sign + digits + std::string(exponent + 1 - n, '0');
+    return sign + digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+}
+
+// Values of every magnitude, and values on and beside the halves that decide a rounding.
+std::vector<double> awkwardValues() {
+    std::mt19937_64 random(20261221);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-8, 17);
+    std::vector<double> values;
+    for (int i = 0; i < 40000; ++i) {
+        const double x = mantissa(random) * std::pow(10.0, exponent(random));
+        values.push_back(i % 2 ? x : -x);
+        // 15 digits followed by a 5: a tie in decimal, never quite one in binary.
+        const double unit = std::pow(10.0, std::floor(std::log10(x)) - 14);
+        const double tie = (std::floor(x / unit) + 0.5) * unit;
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
+    }
+    for (double p = 1e-6; p < 1e17; p *= 10) {
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0));
+        values.push_back(std::nextafter(p, 1e300));
+        values.push_back(p * 9.999999999999995);
+    }
+    return values;
+}
+
+TEST(NumberText, AgreesWithAnExactRoundingEverywhere) {
+    int mismatches = 0;
+    for (const double x : awkwardValues()) {
+        if (numberText(x) != referenceNumberText(x) && ++mismatches < 10)
+            ADD_FAILURE() << std::setprecision(17) << x << ": " << numberText(x) << " against "
+                          << referenceNumberText(x);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ReadNumber, AgreesWithTheNearestDouble) {
+    int mismatches = 0;
+    for (const double x : awkwardValues()) {
+        for (const int width : {3, 4, 5, 6, 17}) {
+            const std::string text = fixedText(x, width);
+            const double expected = std::strtod(text.c_str(), nullptr);
+            const auto got = readNumber(text);
+            if ((!got || *got != expected) && ++mismatches < 10)
+                ADD_FAILURE() << "\"" << text << "\" read as " << std::setprecision(17)
+                              << got.value_or(-1) << " against " << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace
