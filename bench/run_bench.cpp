@@ -69,6 +69,24 @@ void BM_InputSetsRunToGbkBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_InputSetsRunToGbkBytes);
 
+// One covered pool of each wall case, with the inputs of its golden report.
+void BM_WallCase(benchmark::State& state, const Fields& input) {
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = runToBytes(input);
+    runsPerSecond(state, bytes);
+}
+BENCHMARK_CAPTURE(BM_WallCase, deep_both, with({{"H", "1100"}, {"B", "1000"}, {"H0", "2400"}}));
+BENCHMARK_CAPTURE(BM_WallCase, two_way_both, Fields{});
+BENCHMARK_CAPTURE(BM_WallCase, b_two_way_h_cantilever,
+                  with({{"H", "10000"}, {"B", "4000"}, {"H0", "3000"}}));
+BENCHMARK_CAPTURE(BM_WallCase, cantilever_both,
+                  with({{"H", "10000"}, {"B", "9000"}, {"H0", "4000"}}));
+BENCHMARK_CAPTURE(BM_WallCase, deep_ground_water_above_2S,
+                  with({{"H", "1000"}, {"B", "800"}, {"H0", "4000"}, {"Hd", "2500"}}));
+BENCHMARK_CAPTURE(BM_WallCase, dry_Hd_0,
+                  with({{"H", "12000"}, {"B", "3000"}, {"H0", "2400"}, {"Hd", "0"}, {"Kf", "0"}}));
+
 // The two halves apart, to see where the time goes.
 void BM_DefaultRunOnly(benchmark::State& state) {
     const Fields input;
