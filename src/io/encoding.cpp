@@ -6,8 +6,10 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace varkel::io {
@@ -100,6 +102,16 @@ void learnCharactersOf(const std::vector<std::string>& lines) {
 char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     const auto lead = static_cast<unsigned char>(s[i]);
+    if ((lead & 0xF0) == 0xE0 && s.size() - i >= 3) {
+        // Three bytes, as nearly every Chinese character and full-width mark takes.
+        const auto b1 = static_cast<unsigned char>(s[i + 1]);
+        const auto b2 = static_cast<unsigned char>(s[i + 2]);
+        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            const char32_t c = (lead & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+            i += 3;
+            return c < 0x800 ? malformed : c;
+        }
+    }
     const std::size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     if (lead < 0xC0 || length == 0 || s.size() - i < length) return malformed;
     char32_t c = lead & (0x7F >> length);
@@ -116,15 +128,25 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
 // no character takes more bytes in GBK than in UTF-8. nullptr when one has no GBK code, or none
 // known yet.
 char* putGbk(char* p, std::string_view utf8) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
     for (std::size_t i = 0; i < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            *p++ = utf8[i++]; // ASCII is the same in GBK
-            continue;
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80) {
+            const std::uint16_t code = gbkCode(decodeUtf8(utf8, i));
+            if (code == unencodable || code == unknown) return nullptr;
+            if (code > 0xFF) *p++ = static_cast<char>(code >> 8);
+            *p++ = static_cast<char>(code & 0xFF);
+        } else if (std::uint64_t word = 0; utf8.size() - i >= sizeof word) {
+            // Most of a report is ASCII, the same in GBK: eight bytes are copied at once and
+            // p moves past those before the first non-ASCII one. p trails the text's bytes,
+            // so the room for them covers the eight.
+            std::memcpy(&word, utf8.data() + i, sizeof word);
+            std::memcpy(p, &word, sizeof word);
+            const int ascii = std::countr_zero(word & 0x8080808080808080) / 8;
+            p += ascii;
+            i += static_cast<std::size_t>(ascii);
+        } else {
+            *p++ = utf8[i++];
         }
-        const std::uint16_t code = gbkCode(decodeUtf8(utf8, i));
-        if (code == unencodable || code == unknown) return nullptr;
-        if (code > 0xFF) *p++ = static_cast<char>(code >> 8);
-        *p++ = static_cast<char>(code & 0xFF);
     }
     return p;
 }
