@@ -1,5 +1,7 @@
 #include "calc/fields.h"
 
+#include "calc/quantity.h"
+
 namespace varkel {
 namespace {
 
@@ -42,6 +44,10 @@ const FieldInfo* findField(std::string_view name) {
 
 std::string fieldTitle(const FieldInfo& field) {
     return std::string(field.label) + " (" + std::string(field.name) + ")";
+}
+
+double divideByField(double a, double b, const FieldInfo& divisor) {
+    return b == 0 ? divide(a, b, fieldTitle(divisor)) : a / b;
 }
 
 } // namespace varkel

@@ -44,4 +44,8 @@ const FieldInfo* findField(std::string_view name);
 // How an error names a field: its label and its symbol, e.g. "池壁高度(mm)= (H0)".
 std::string fieldTitle(const FieldInfo& field);
 
+// a / b, the divisor being the field's number; its title is made only for the error raised
+// when b is 0, as divide does.
+double divideByField(double a, double b, const FieldInfo& divisor);
+
 } // namespace varkel

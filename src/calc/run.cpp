@@ -95,8 +95,8 @@ void computeWallQuantities(Pool& p) {
     q.qD = store("qD", q.Pg.val + divide(q.Fk1.val + q.CB.val, q.AR2.val, "AR2"), 5);
     q.Tan2 = finite("Tan2", std::pow(std::tan(141.371667 / 180 - x.D1 * 3.1415926 / 360), 2));
     q.Pw = finite("Pw", x.H0 / 1000 * 10);
-    q.HH0 = store("H/H0", divide(x.H, x.H0, fieldTitle(H0)), 3);
-    q.BH0 = store("B/H0", divide(x.B, x.H0, fieldTitle(H0)), 3);
+    q.HH0 = store("H/H0", divideByField(x.H, x.H0, H0), 3);
+    q.BH0 = store("B/H0", divideByField(x.B, x.H0, H0), 3);
 }
 
 void writeClosing(std::string_view dateText, Report& out) {

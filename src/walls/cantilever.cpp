@@ -13,7 +13,7 @@ Fixed spanMoment(const Pool& p, const Cantilever& c, Wall w) {
     const double S = length(p, w);
     return store("Mn1",
                  (QA * Y0 - Pt2 * std::pow(Y0, 2) / 2) -
-                     divide(c.Pt0 * std::pow(Y0, 3), S * 6 / 1000, fieldTitle(field)),
+                     divideByField(c.Pt0 * std::pow(Y0, 3), S * 6 / 1000, field),
                  4);
 }
 

@@ -133,7 +133,7 @@ void writeDeepWall(const Pool& p, Wall w, Report& out) {
 
     // The strip's moments step by step: a simplified formula could change a cut digit.
     const FieldInfo& fieldB = *findField("B");
-    const double SB = divide(S, x.B, fieldTitle(fieldB)); // H / B, or B / B
+    const double SB = divideByField(S, x.B, fieldB); // H / B, or B / B
     const double span = (S2 * Py.val) / 8;
     const double strip = (S2 + SB * std::pow(x.B / 1000, 2)) * Py.val;
     const double share = divide(strip, SB + 1, hWall ? "H / B + 1" : "B / B + 1") * (1.0 / 12);

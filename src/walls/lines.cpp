@@ -7,7 +7,7 @@ double length(const Pool& p, Wall w) {
 }
 
 double ratio(const Pool& p, Wall w) {
-    return divide(length(p, w), p.x.H0, fieldTitle(*findField("H0")));
+    return divideByField(length(p, w), p.x.H0, *findField("H0"));
 }
 
 bool sameLengthTexts(const Pool& p) {
