@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,10 +20,6 @@ struct Decimal {
     char digits[24];
     int count = 0; // 0 for zero
     int exponent = 0;
-
-    std::string_view view(int from = 0, int to = -1) const {
-        return {digits + from, static_cast<std::size_t>((to < 0 ? count : to) - from)};
-    }
 };
 
 // Reads "d.ddde±x" as written by to_chars in scientific form.
@@ -42,16 +39,51 @@ constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// "00" to "99", so that digits are made two at a time.
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// Writes the digits of m (> 0) so that the last one ends before `end`.
+void putDigits(std::uint64_t m, char* end) {
+    for (; m >= 100; m /= 100) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[2 * (m % 100)], 2);
+    }
+    if (m >= 10)
+        std::memcpy(end - 2, &digitPairs[2 * m], 2);
+    else
+        end[-1] = static_cast<char>('0' + m);
+}
+
+// Drops the trailing zeros of m (> 0), which has `count` digits, and returns how many are left:
+// 8, 4, 2 and 1 of them where there are as many, at most 14 in all.
+int withoutTrailingZeros(std::uint64_t& m, int count) {
+    constexpr std::uint64_t tens[] = {100000000, 10000, 100, 10};
+    constexpr int zeros[] = {8, 4, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        if (m % tens[i] == 0) {
+            m /= tens[i];
+            count -= zeros[i];
+        }
+    return count;
+}
+
 // The 15 digits by scaling |x| to [1e14, 1e15) with one exact power of ten: the product is off
 // by at most 1/16, so its nearest integer is the exact one unless it lies near a half. Nearly
 // every value of a report takes this path; the others are left to the exact conversion.
 bool scaledDecimal(double x, Decimal& d) {
     const double ax = std::fabs(x);
     if (!(ax >= 1e-5 && ax < 1e15)) return false;
-    int binary = 0;
-    std::frexp(ax, &binary);
-    // floor((binary - 1) * log10(2)): the decimal exponent, or one below it.
-    int e = ((binary - 1) * 78913) >> 18;
+    // ax is normal here, so its stored exponent is its binary exponent.
+    const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+    // floor(binary * log10(2)): the decimal exponent, or one below it.
+    int e = (binary * 78913) >> 18;
     double y = 0;
     for (int tries = 0; tries < 2; ++tries) {
         const int p = 14 - e;
@@ -65,20 +97,20 @@ bool scaledDecimal(double x, Decimal& d) {
             break;
     }
     if (!(y >= 1e14 && y < 1e15)) return false;
-    const double whole = std::floor(y), frac = y - whole;
+    // y is positive and below 2^53: the conversion floors it and the fraction is exact.
+    const auto whole = static_cast<std::uint64_t>(y);
+    const double frac = y - static_cast<double>(whole);
     if (std::fabs(frac - 0.5) < 0.125) return false;
-    auto m = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    auto m = whole + (frac > 0.5 ? 1 : 0);
     if (m == 1000000000000000) {
         m = 100000000000000;
         ++e;
     }
     d.negative = x < 0;
     d.exponent = e;
-    for (int i = 14; i >= 0; --i, m /= 10)
-        d.digits[i] = static_cast<char>('0' + m % 10);
-    d.count = 15;
-    while (d.count > 0 && d.digits[d.count - 1] == '0')
-        --d.count;
+    // Cut on the number, not on its digits: reading back digits just written stalls.
+    d.count = withoutTrailingZeros(m, 15);
+    putDigits(m, d.digits + d.count);
     return true;
 }
 
@@ -123,20 +155,30 @@ std::size_t plain(const Decimal& d, PlainBuffer& buf) {
     return static_cast<std::size_t>(p - buf.data());
 }
 
-std::string plain(const Decimal& d) {
-    PlainBuffer buf;
-    return std::string(buf.data(), plain(d, buf));
-}
-
-std::string scientific(const Decimal& d) {
-    std::string s = d.negative ? "-" : "";
-    s += d.digits[0];
+// Writes the scientific notation of d (not zero) into buf and returns its length.
+std::size_t scientific(const Decimal& d, PlainBuffer& buf) {
+    char* p = buf.data();
+    if (d.negative) *p++ = '-';
+    *p++ = d.digits[0];
     if (d.count > 1) {
-        s += '.';
-        s += d.view(1);
+        *p++ = '.';
+        p = std::copy(d.digits + 1, d.digits + d.count, p);
     }
     const int e = std::abs(d.exponent);
-    return s + (d.exponent < 0 ? "E-" : "E+") + (e < 10 ? "0" : "") + std::to_string(e);
+    *p++ = 'E';
+    *p++ = d.exponent < 0 ? '-' : '+';
+    if (e < 10) *p++ = '0';
+    p = std::to_chars(p, buf.data() + buf.size(), e).ptr;
+    return static_cast<std::size_t>(p - buf.data());
+}
+
+// The number text of x, in buf unless it is a constant.
+std::string_view numberView(double x, PlainBuffer& buf) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
+    const Decimal d = decompose(x);
+    if (d.count == 0 || (d.exponent >= -4 && d.exponent <= 14)) return {buf.data(), plain(d, buf)};
+    return {buf.data(), scientific(d, buf)};
 }
 
 bool isDigit(char c) {
@@ -166,7 +208,8 @@ bool isDecimal(std::string_view s) {
 }
 
 // A decimal without exponent and with at most 15 digits is an integer below 2^53 over an exact
-// power of ten, so one division gives the nearest double. Texts of fixed width are such.
+// power of ten, so one division gives the nearest double. Texts of fixed width are such, so
+// they are read in this one pass; empty for any other text, which the full reading then takes.
 std::optional<double> shortDecimal(std::string_view s) {
     std::size_t i = 0;
     const bool negative = s[0] == '-';
@@ -175,7 +218,7 @@ std::optional<double> shortDecimal(std::string_view s) {
     int digits = 0, decimals = 0;
     bool point = false;
     for (; i < s.size(); ++i) {
-        if (s[i] == '.') {
+        if (s[i] == '.' && !point) {
             point = true;
             continue;
         }
@@ -183,6 +226,7 @@ std::optional<double> shortDecimal(std::string_view s) {
         m = m * 10 + static_cast<std::uint64_t>(s[i] - '0');
         decimals += point ? 1 : 0;
     }
+    if (digits == 0) return std::nullopt;
     const double v = static_cast<double>(m) / powersOfTen[decimals];
     return negative ? -v : v;
 }
@@ -190,23 +234,21 @@ std::optional<double> shortDecimal(std::string_view s) {
 } // namespace
 
 std::string numberText(double x) {
-    if (std::isnan(x)) return "NaN";
-    if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
-    const Decimal d = decompose(x);
-    if (d.count == 0 || (d.exponent >= -4 && d.exponent <= 14)) return plain(d);
-    return scientific(d);
+    PlainBuffer buf;
+    return std::string(numberView(x, buf));
 }
 
 std::string plainNumberText(double x) {
-    return plain(decompose(x));
+    PlainBuffer buf;
+    return std::string(buf.data(), plain(decompose(x), buf));
 }
 
 std::optional<double> readNumber(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (!isDecimal(text)) return std::nullopt;
     if (const auto v = shortDecimal(text)) return *v;
+    if (!isDecimal(text)) return std::nullopt;
     if (text[0] == '+') text.remove_prefix(1); // from_chars takes no plus sign
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -256,9 +298,11 @@ std::int32_t storeInt(std::string_view name, double x) {
 }
 
 std::string num(double x) {
-    std::string s(1, x < 0 ? '-' : ' ');
-    s += numberText(std::fabs(x));
-    s += ' ';
+    PlainBuffer buf;
+    const std::string_view text = numberView(std::fabs(x), buf);
+    std::string s(text.size() + 2, ' ');
+    s[0] = x < 0 ? '-' : ' ';
+    std::memcpy(s.data() + 1, text.data(), text.size());
     return s;
 }
 
