@@ -258,11 +258,14 @@ std::optional<double> readNumber(std::string_view text) {
 
 std::string fixedText(double x, int width) {
     PlainBuffer buf;
-    const std::string_view s(buf.data(), plain(decompose(x), buf));
-    const std::size_t n = static_cast<std::size_t>(width);
-    const std::size_t k = std::min(s.find('.'), s.size());
-    std::string text(s.substr(0, std::max(n, k)));
-    text.resize(std::max(n, k), ' ');
+    const Decimal d = decompose(x);
+    const std::size_t size = plain(d, buf);
+    // Before the point: the sign, the whole digits and at least one digit ("0.").
+    const std::size_t k =
+        (d.negative ? 1 : 0) + static_cast<std::size_t>(std::max(d.exponent + 1, 1));
+    const std::size_t length = std::max(static_cast<std::size_t>(width), k);
+    std::string text(length, ' ');
+    std::memcpy(text.data(), buf.data(), std::min(size, length));
     return text;
 }
 
