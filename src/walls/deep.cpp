@@ -113,9 +113,12 @@ void writeDeepWall(const Pool& p, Wall w, Report& out) {
     writeRatioLine(p, w, out);
     out.line(t.reason);
     out.line("     故按深池计算池壁内力");
+    // Each number's text once, for both pressure lines.
+    const std::string rtText = num(rt), htText = num(x.ht / 1000), h2Text = num(x.h2 / 1000),
+                      H0Text = num(x.H0 / 1000), levelText = num(level);
     out.line(t.pressure);
-    out.line(t.numbersLead, q.Pg, "+", num(rt), " * (", num(x.ht / 1000), " +", num(x.h2 / 1000),
-             " +", num(x.H0 / 1000), "- ", num(level), ")] * [Tan(45-", f.D1, "/2) ^ 2]");
+    out.line(t.numbersLead, q.Pg, "+", rtText, " * (", htText, " +", h2Text, " +", H0Text, "- ",
+             levelText, ")] * [Tan(45-", f.D1, "/2) ^ 2]");
     out.line(t.resultLead, Py, "(KN/m^2)");
 
     // The test is on 2·S for both walls, whatever height the strip is taken at.
@@ -125,9 +128,10 @@ void writeDeepWall(const Pool& p, Wall w, Report& out) {
         const double head = 10 * (Hd - level);
         Py = store("Py", q.Tan2 * ((rt * d2 + q.Pg.val) + head) + head, 4);
         out.line(t.pressureWater);
-        out.line(t.numbersLead, q.Pg, "+", num(rt), "*(", num(x.ht / 1000), "+", num(x.h2 / 1000),
-                 "+", num(x.H0 / 1000), "-", num(Hd), ")+10 *(", num(Hd), "-", num(level),
-                 ")] * [Tan(45-", f.D1, "/2)^2] + 10 *(", num(Hd), " - ", num(level), ")");
+        const std::string HdText = num(Hd);
+        out.line(t.numbersLead, q.Pg, "+", rtText, "*(", htText, "+", h2Text, "+", H0Text, "-",
+                 HdText, ")+10 *(", HdText, "-", levelText, ")] * [Tan(45-", f.D1, "/2)^2] + 10 *(",
+                 HdText, " - ", levelText, ")");
         out.line(t.resultLead, Py, "(KN/m^2)");
     }
 
@@ -152,8 +156,9 @@ void writeDeepWall(const Pool& p, Wall w, Report& out) {
     out.line(t.supportResult, Msz, "(KN-m)");
     out.line(t.plate);
     out.line("            根据《矩形板均布荷载作用下静力计算表》采用插值法计算弯矩系数");
+    const std::string S2Text = num(S2);
     for (int k = 0; k < 6; ++k)
-        out.line(t.moments[k], Sx[k], " *", q.Pt1, " * ", num(S2), "=", Mx[k], "(KN-m)");
+        out.line(t.moments[k], Sx[k], " *", q.Pt1, " * ", S2Text, "=", Mx[k], "(KN-m)");
 }
 
 } // namespace varkel::walls

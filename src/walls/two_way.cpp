@@ -163,16 +163,16 @@ void writeOutsideLines(const Pool& p, const Outside& o, Wall w, Report& out) {
     out.line("     故按三边固定、顶边简支双向板计算池壁内力");
     out.line("          根据《矩形板均布荷载作用下静力计算表》采用插值法计算弯矩系数");
     out.line("          1.池外（土、水）压力作用下池壁内力");
+    const std::string span = num(spanSquared(o.plate));
     for (std::size_t i = 0; i < plateColumns.size(); ++i) {
         const Column& c = plateColumns[i];
         // The B wall's first triangular line has one blank more.
         const std::string_view times = w == Wall::B && i == 0 ? ")* " : ")*";
         out.line(c.sumLine, o.sum[i], "(KN-m)");
         out.line("                -----------------------------------------------------");
-        out.line(c.uniformLine, o.Sx41[i], " *", Pt2, " *", num(spanSquared(o.plate)), "=",
-                 o.Mx41[i], "(KN-m)");
-        out.line(c.triangularLine, o.Sx31[i], " *(", Pt1, "-", Pt2, times,
-                 num(spanSquared(o.plate)), "=", o.Mx31[i], "(KN-m)");
+        out.line(c.uniformLine, o.Sx41[i], " *", Pt2, " *", span, "=", o.Mx41[i], "(KN-m)");
+        out.line(c.triangularLine, o.Sx31[i], " *(", Pt1, "-", Pt2, times, span, "=", o.Mx31[i],
+                 "(KN-m)");
     }
 }
 
@@ -193,9 +193,10 @@ void writeTwoWayInside(const Pool& p, Wall w, Report& out) {
         return;
     }
     out.line("          2.池内水压力作用下池壁内力");
+    const std::string Pw = num(p.q.Pw), span = num(spanSquared(in.plate));
     for (std::size_t i = 0; i < plateColumns.size(); ++i)
-        out.line(plateColumns[i].waterLine, in.Sx31[i], " *", num(p.q.Pw), " * ",
-                 num(spanSquared(in.plate)), "=", in.Mx31w[i], "(KN-m)");
+        out.line(plateColumns[i].waterLine, in.Sx31[i], " *", Pw, " * ", span, "=", in.Mx31w[i],
+                 "(KN-m)");
 }
 
 } // namespace varkel::walls
