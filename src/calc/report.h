@@ -3,6 +3,7 @@
 
 #include "calc/quantity.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,10 +16,9 @@ class Report {
     // Items are literal texts, field texts, printed numbers (num) and fixed-width texts
     // (a Fixed, written with all its characters, padding included).
     template <class... Items> void line(const Items&... items) {
-        std::string s;
-        s.reserve((size(items) + ... + 0));
-        (append(s, items), ...);
-        lines_.push_back(std::move(s));
+        std::string& s = lines_.emplace_back((size(items) + ... + 0), '\0');
+        char* p = s.data();
+        (put(p, items), ...);
     }
 
     const std::vector<std::string>& lines() const { return lines_; }
@@ -27,8 +27,13 @@ class Report {
   private:
     static std::size_t size(std::string_view item) { return item.size(); }
     static std::size_t size(const Fixed& q) { return q.text.size(); }
-    static void append(std::string& s, std::string_view item) { s += item; }
-    static void append(std::string& s, const Fixed& q) { s += q.text; }
+    // Copies the item to p and moves p past it. A literal's length is known when this is
+    // inlined, so its copy needs no call.
+    static void put(char*& p, std::string_view item) {
+        std::memcpy(p, item.data(), item.size());
+        p += item.size();
+    }
+    static void put(char*& p, const Fixed& q) { put(p, q.text); }
 
     std::vector<std::string> lines_ = reserved();
 
