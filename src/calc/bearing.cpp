@@ -26,10 +26,17 @@ void writeDesignData(const Pool& p, Report& out) {
 
 namespace {
 
-void writeAreas(const Pool& p, Report& out) {
-    const Inputs& x = p.x;
-    const std::string H = num(x.H / 1000), B = num(x.B / 1000), h4 = num(x.h4 / 1000),
-                      C1 = num(x.C1 / 1000);
+// The lengths (m) that several items of the section show, each converted once.
+struct Lengths {
+    std::string H, B, h4, H0;
+
+    explicit Lengths(const Inputs& x)
+        : H(num(x.H / 1000)), B(num(x.B / 1000)), h4(num(x.h4 / 1000)), H0(num(x.H0 / 1000)) {}
+};
+
+void writeAreas(const Pool& p, const Lengths& l, Report& out) {
+    const std::string &H = l.H, &B = l.B, &h4 = l.h4;
+    const std::string C1 = num(p.x.C1 / 1000);
     out.line("    ( 1 )底板面积AR1 = (H + 2 * h4 + 2 * C1) * (B + 2 * h4 + 2 * C1) ");
     out.line("                     = (", H, " + 2 * ", h4, " + 2 * ", C1, ") * ( ", B, " + 2 * ",
              h4, " + 2 * ", C1, ")");
@@ -39,25 +46,24 @@ void writeAreas(const Pool& p, Report& out) {
     out.line("                     =", p.q.AR2, "(m^2)");
 }
 
-void writeColumns(const Pool& p, Report& out) {
-    const Inputs& x = p.x;
+void writeColumns(const Pool& p, const Lengths& l, Report& out) {
+    const std::string a1 = num(p.x.a1 / 1000);
     out.line("    ( 3 )支柱重量Fk1 = 25 * a1 * a1 * H0 * n1");
-    out.line("                     = 25 * ", num(x.a1 / 1000), " * ", num(x.a1 / 1000), " * ",
-             num(x.H0 / 1000), " * ", p.f.n1);
+    out.line("                     = 25 * ", a1, " * ", a1, " * ", l.H0, " * ", p.f.n1);
     out.line("                     =", p.q.Fk1, "(KN)");
 }
 
 // Items 4 to 11; c shifts their numbers when the pool has no columns.
-void writeWeights(const Pool& p, int c, Report& out) {
+void writeWeights(const Pool& p, const Lengths& l, int c, Report& out) {
     const Inputs& x = p.x;
     const Quantities& q = p.q;
-    const std::string H = num(x.H / 1000), B = num(x.B / 1000), h4 = num(x.h4 / 1000);
+    const std::string &H = l.H, &B = l.B, &h4 = l.h4;
     out.line("    (", num(4 - c), ")池顶荷载Pg = P1 + ht * 18 ");
     out.line("                    = ", p.f.P1, " +  ", num(x.ht / 1000), " * 18");
     out.line("                    =", q.Pg, "(KN/m^2)");
     out.line("    (", num(5 - c), ")池壁重量CB = 25 * (H + 2 * h4 + B) * 2 * H0 * h4");
-    out.line("                    = 25 * (", H, " + 2 * ", h4, " + ", B, ")* 2 * ",
-             num(x.H0 / 1000), " * ", h4);
+    out.line("                    = 25 * (", H, " + 2 * ", h4, " + ", B, ")* 2 * ", l.H0, " * ",
+             h4);
     out.line("                    =", q.CB, "(KN)");
     out.line("    (", num(6 - c), ")底板重量DB1 = 25 * AR1 * h1 ");
     out.line("                     = 25 * ", q.AR1, " * ", num(x.h1 / 1000));
@@ -70,12 +76,12 @@ void writeWeights(const Pool& p, int c, Report& out) {
     out.line("                   =", q.G, "(KN)");
 }
 
-void writeBasePressure(const Pool& p, int c, Report& out) {
+void writeBasePressure(const Pool& p, const Lengths& l, int c, Report& out) {
     const Inputs& x = p.x;
     const Quantities& q = p.q;
     out.line("    (", num(9 - c), ")单位面积水重Pwg = (H * B * Hw * 10) / AR1 ");
-    out.line("                         = (", num(x.H / 1000), " * ", num(x.B / 1000), " * ",
-             num(x.Hw / 1000), " * 10) / ", q.AR1);
+    out.line("                         = (", l.H, " * ", l.B, " * ", num(x.Hw / 1000), " * 10) / ",
+             q.AR1);
     out.line("                         =", q.Pwg, "(KN/m^2)");
     out.line("    (", num(10 - c), ")单位面积垫层重Pd = 23 * h3  ");
     out.line("                           = 23 * ", num(h3 / 1000.0));
@@ -90,10 +96,11 @@ void writeBasePressure(const Pool& p, int c, Report& out) {
 void writeBearing(const Pool& p, Report& out) {
     const int c = p.x.n1 == 0 ? 1 : 0;
     out.line("     一.地基承载力验算");
-    writeAreas(p, out);
-    if (p.x.n1 > 0) writeColumns(p, out);
-    writeWeights(p, c, out);
-    writeBasePressure(p, c, out);
+    const Lengths l(p.x);
+    writeAreas(p, l, out);
+    if (p.x.n1 > 0) writeColumns(p, l, out);
+    writeWeights(p, l, c, out);
+    writeBasePressure(p, l, c, out);
     if (p.x.R > p.q.R0)
         out.line("            R0 = ", num(p.q.R0), "(KN/m^2) < R = ", p.f.R, "(KN /m^2) ",
                  "  地基承载力满足要求!");
