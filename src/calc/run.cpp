@@ -25,7 +25,8 @@ Pool readPool(const Fields& input) {
     Pool p{input, {}, {}};
     Inputs& x = p.x;
     x.h2 = readField(p.f, "h2");
-    if (x.h2 == 0) p.f.n1 = "0";
+    // Not = "0": GCC 12 warns falsely (-Wrestrict) on that assignment at -O3.
+    if (x.h2 == 0) p.f.n1.assign(1, '0');
     p.f.Hw = p.f.H0;
     x.H = readField(p.f, "H");
     x.B = readField(p.f, "B");
