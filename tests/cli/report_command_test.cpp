@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../io/test_files.h"
+
 namespace varkel {
 namespace {
 
@@ -28,17 +30,8 @@ Outcome runReport(const QStringList& args) {
             p.readAllStandardError().toStdString()};
 }
 
-std::string readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void put(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), qint64(bytes.size()));
-}
+using testing_files::put;
+using testing_files::readAll;
 
 // The report the library makes for the defaults, as the command must reproduce it.
 std::string expectedReport(io::Encoding encoding) {

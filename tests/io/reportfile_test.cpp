@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -18,17 +20,8 @@
 namespace varkel::io {
 namespace {
 
-std::string readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void put(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
+using testing_files::put;
+using testing_files::readAll;
 
 TEST(WriteReportFile, ReplacesALongerFileWhole) {
     QTemporaryDir dir;
