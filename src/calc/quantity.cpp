@@ -269,9 +269,14 @@ std::string fixedText(double x, int width) {
     return text;
 }
 
-Fixed store(std::string_view name, double x, int width) {
+double finite(std::string_view name, double x) {
     if (!std::isfinite(x))
         throw CalcError("计算中断：" + std::string(name) + " 的计算结果不是有限的数");
+    return x;
+}
+
+Fixed store(std::string_view name, double x, int width) {
+    finite(name, x);
     Fixed q;
     q.text = fixedText(x, width);
     const auto back = readNumber(q.text);

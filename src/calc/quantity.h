@@ -37,6 +37,9 @@ struct Fixed {
     double val = 0;
 };
 
+// x itself; raises a CalcError naming the quantity when x is not a finite number.
+double finite(std::string_view name, double x);
+
 // Stores x at the given width and reads it back; `name` names the quantity in the error
 // raised when x is not a finite number.
 Fixed store(std::string_view name, double x, int width);

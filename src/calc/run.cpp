@@ -50,12 +50,6 @@ Pool readPool(const Fields& input) {
     return p;
 }
 
-double finite(std::string_view name, double v) {
-    if (!std::isfinite(v))
-        throw CalcError("计算中断：" + std::string(name) + " 的计算结果不是有限的数");
-    return v;
-}
-
 void computeSlabs(Pool& p) {
     const Inputs& x = p.x;
     Quantities& q = p.q;
