@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev
+    qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+    fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
+    unrtf poppler-utils xvfb xauth
 )
 
 missing=()
