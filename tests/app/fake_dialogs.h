@@ -1,0 +1,51 @@
+// Dialogs answered by the test instead of a person: each call is recorded, and the answers are
+// set beforehand.
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace varkel::app::testing {
+
+struct FakeDialogs final : Dialogs {
+    // The save dialog's answer: a path, or nothing for a cancel.
+    std::optional<QString> savePath;
+    QStringList saveFilters; // the filter of every save dialog shown, in order
+
+    // The printer dialog's answer: a PDF file to print to, or nothing for a cancel.
+    std::optional<QString> printPdfPath;
+    QList<bool> printSelectionChosen; // the selection option of every printer dialog shown
+
+    QStringList warnings; // "title|text" of every warning shown
+    QStringList messages; // "title|text" of every message shown
+
+    std::optional<QString> saveFileName(QWidget*, const QString& filter) override {
+        saveFilters << filter;
+        return savePath;
+    }
+
+    bool choosePrinter(QWidget*, QPrinter& printer, bool selectionChosen) override {
+        printSelectionChosen << selectionChosen;
+        if (!printPdfPath) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*printPdfPath);
+        return true;
+    }
+
+    void warning(QWidget*, const QString& title, const QString& text) override {
+        warnings << title + "|" + text;
+    }
+
+    void message(QWidget*, const QString& title, const QString& text) override {
+        messages << title + "|" + text;
+    }
+};
+
+} // namespace varkel::app::testing
