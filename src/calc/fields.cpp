@@ -47,7 +47,14 @@ std::string fieldTitle(const FieldInfo& field) {
 }
 
 double divideByField(double a, double b, const FieldInfo& divisor) {
-    return b == 0 ? divide(a, b, fieldTitle(divisor)) : a / b;
+    if (b == 0) {
+        try {
+            return divide(a, b, fieldTitle(divisor));
+        } catch (const CalcError& e) {
+            throw CalcError(e.what(), std::string(divisor.name));
+        }
+    }
+    return a / b;
 }
 
 } // namespace varkel

@@ -6,13 +6,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varkel {
 
-// A run that cannot go on. The message is shown to the user as it stands.
+// A run that cannot go on. The message is shown to the user as it stands; field names the
+// input field at fault ("H0"), empty when the fault is in a computed quantity.
 class CalcError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit CalcError(const std::string& message, std::string field = {})
+        : std::runtime_error(message), field_(std::move(field)) {}
+    const std::string& field() const { return field_; }
+
+  private:
+    std::string field_;
 };
 
 // Decimal text with at most 15 significant digits: plain for decimal exponents -4..14,

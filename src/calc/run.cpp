@@ -15,8 +15,10 @@ double readField(const Fields& f, std::string_view name) {
     const std::string& text = f.*info.text;
     if (const auto v = readNumber(text)) return *v;
     if (text.find_first_not_of(' ') == std::string::npos)
-        throw CalcError("输入错误：" + fieldTitle(info) + " 为空，需要填入一个数");
-    throw CalcError("输入错误：" + fieldTitle(info) + " 的内容“" + text + "”不是数");
+        throw CalcError("输入错误：" + fieldTitle(info) + " 为空，需要填入一个数",
+                        std::string(name));
+    throw CalcError("输入错误：" + fieldTitle(info) + " 的内容“" + text + "”不是数",
+                    std::string(name));
 }
 
 // Normalises the fields as the run does (n1 "0" for an open pool, Hw = H0) and reads every
@@ -45,7 +47,8 @@ Pool readPool(const Fields& input) {
     // A ground water level below the bottom slab leaves the wall pressure without a value.
     if (x.Hd < 0)
         throw CalcError("输入错误：" + fieldTitle(*findField("Hd")) + " 不能为负数（“" + p.f.Hd +
-                        "”）；地下水位在底板以下时请填 0");
+                            "”）；地下水位在底板以下时请填 0",
+                        "Hd");
     if (x.Hd > 0) x.Kf = readField(p.f, "Kf");
     return p;
 }
@@ -120,9 +123,9 @@ RunResult runCalculation(const Fields& input, std::string_view dateText) {
         writeWallLoads(p, out);
         walls::writeSectionFive(p, out);
         writeClosing(dateText, out);
-        return {RunOutput{std::move(p.f), out.take()}, {}};
+        return {RunOutput{std::move(p.f), out.take()}, {}, {}};
     } catch (const CalcError& e) {
-        return {std::nullopt, e.what()};
+        return {std::nullopt, e.what(), e.field()};
     }
 }
 

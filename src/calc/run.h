@@ -18,6 +18,7 @@ struct RunOutput {
 struct RunResult {
     std::optional<RunOutput> output;
     std::string error; // set when output is empty: names the field or quantity, in Chinese
+    std::string field; // the input field at fault ("H0"), empty for a computed quantity
 
     bool ok() const { return output.has_value(); }
 };

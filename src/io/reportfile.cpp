@@ -36,7 +36,7 @@ std::string failure(const QString& path, const QSaveFile& file) {
 }
 
 RunResult failed(std::string error) {
-    return {std::nullopt, std::move(error)};
+    return {std::nullopt, std::move(error), {}};
 }
 
 } // namespace

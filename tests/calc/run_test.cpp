@@ -243,6 +243,7 @@ TEST(Run, BadInputIsRefusedWithTheFieldNamed) {
         const RunResult r = runCalculation(f, "d");
         EXPECT_FALSE(r.ok()) << c.field;
         EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.field, c.field); // the window puts the focus there
     }
 }
 
@@ -263,14 +264,15 @@ TEST(Run, ImpossibleQuantitiesStopTheRunWithAClearError) {
         const char* field;
         const char* text;
         const char* named;
+        const char* atFault; // the field the window focuses, "" for a computed quantity
     };
     const Case cases[] = {
-        {"H0", "0", "池壁高度(mm)= (H0)"}, // H / H0
-        {"H", "-400", "AR2"},              // the top slab area reads back as 0
-        {"ht", "1e300", "R0"},
-        {"a1", "1e200", "Fk1"},
-        {"R", "1e400", "地基容许承载力(KPa)= (R)"},
-        {"h1", "1e10", "Fk"},
+        {"H0", "0", "池壁高度(mm)= (H0)", "H0"}, // H / H0
+        {"H", "-400", "AR2", ""},                // the top slab area reads back as 0
+        {"ht", "1e300", "R0", ""},
+        {"a1", "1e200", "Fk1", ""},
+        {"R", "1e400", "地基容许承载力(KPa)= (R)", "R"},
+        {"h1", "1e10", "Fk", ""},
     };
     for (const auto& c : cases) {
         Fields f;
@@ -278,6 +280,7 @@ TEST(Run, ImpossibleQuantitiesStopTheRunWithAClearError) {
         const RunResult r = runCalculation(f, "d");
         ASSERT_FALSE(r.ok()) << c.field << "=" << c.text;
         EXPECT_NE(r.error.find(c.named), std::string::npos) << r.error;
+        EXPECT_EQ(r.field, c.atFault) << r.error;
     }
 }
 
