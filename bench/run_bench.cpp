@@ -86,6 +86,14 @@ BENCHMARK_CAPTURE(BM_WallCase, deep_ground_water_above_2S,
                   with({{"H", "1000"}, {"B", "800"}, {"H0", "4000"}, {"Hd", "2500"}}));
 BENCHMARK_CAPTURE(BM_WallCase, dry_Hd_0,
                   with({{"H", "12000"}, {"B", "3000"}, {"H0", "2400"}, {"Hd", "0"}, {"Kf", "0"}}));
+BENCHMARK_CAPTURE(BM_WallCase, open_two_way_both,
+                  with({{"h2", "0"}, {"H", "10000"}, {"B", "6000"}, {"H0", "3600"}}));
+BENCHMARK_CAPTURE(BM_WallCase, open_b_two_way_h_cantilever,
+                  with({{"h2", "0"}, {"H", "12000"}, {"B", "6000"}, {"H0", "3600"}}));
+BENCHMARK_CAPTURE(BM_WallCase, open_cantilever_both,
+                  with({{"h2", "0"}, {"H", "12000"}, {"B", "11000"}, {"H0", "3000"}}));
+BENCHMARK_CAPTURE(BM_WallCase, open_deep_both,
+                  with({{"h2", "0"}, {"H", "3000"}, {"B", "3000.0"}, {"H0", "7000"}}));
 
 // The two halves apart, to see where the time goes.
 void BM_DefaultRunOnly(benchmark::State& state) {

@@ -50,4 +50,14 @@ struct OpenCantilever {
 };
 OpenCantilever openCantilever(const Pool& p);
 
+// Deep wall of an open pool (ratio < 0.5): a note, no moments.
+void writeOpenDeepNote(const Pool& p, Wall w, Report& out);
+
+// Two-way wall of an open pool (0.5 <= ratio <= 3): outside pressure, then inside water.
+void writeOpenTwoWayOutside(const Pool& p, Wall w, Report& out);
+void writeOpenTwoWayInside(const Pool& p, Wall w, Report& out);
+
+// Cantilever wall of an open pool (ratio > 3).
+void writeOpenCantilever(const Pool& p, const OpenCantilever& c, Wall w, Report& out);
+
 } // namespace varkel::walls

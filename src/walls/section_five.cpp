@@ -72,25 +72,74 @@ void cantileverB(Section& s) {
         writeCantilever(s.p, s.closed, Wall::B, s.out);
 }
 
+bool openPool(const Pool& p) {
+    return p.open();
+}
+
+// An open pool's wall is two-way up to a ratio of 3, not 2.
+template <Wall w> bool openDeep(const Pool& p) {
+    return openPool(p) && ratio(p, w) < 0.5;
+}
+
+template <Wall w> bool openTwoWay(const Pool& p) {
+    if (!openPool(p)) return false;
+    const double r = ratio(p, w);
+    return r >= 0.5 && r <= 3;
+}
+
+template <Wall w> bool openCantileverWall(const Pool& p) {
+    return openPool(p) && ratio(p, w) > 3;
+}
+
+template <Wall w> void openDeepNote(Section& s) {
+    writeOpenDeepNote(s.p, w, s.out);
+}
+
+template <Wall w> void openTwoWayOutside(Section& s) {
+    writeOpenTwoWayOutside(s.p, w, s.out);
+}
+
+template <Wall w> void openTwoWayInside(Section& s) {
+    writeOpenTwoWayInside(s.p, w, s.out);
+}
+
 void openCantileverQuantities(Section& s) {
     s.open = openCantilever(s.p);
+}
+
+void openCantileverH(Section& s) {
+    writeOpenCantilever(s.p, s.open, Wall::H, s.out);
+}
+
+// As for a covered pool: two cantilever walls share their moments, by ratio, not by text.
+void openCantileverB(Section& s) {
+    if (ratio(s.p, Wall::H) > 3)
+        s.out.line(sameHeightLine);
+    else
+        writeOpenCantilever(s.p, s.open, Wall::B, s.out);
 }
 
 // Grouped by case first and by wall second, so a B wall of an earlier case comes before the
 // H wall. The precomputations run in every run, whatever the pool and its walls.
 constexpr Step steps[] = {
-    {closedDeep<Wall::H>, deepWall<Wall::H>},        // 1
-    {closedDeep<Wall::B>, deepWall<Wall::B>},        // 2
-    {closedTwoWay<Wall::H>, twoWayOutside<Wall::H>}, // 3
-    {closedTwoWay<Wall::H>, twoWayInside<Wall::H>},  // 4
-    {closedTwoWay<Wall::B>, twoWayOutside<Wall::B>}, // 5
-    {closedTwoWay<Wall::B>, twoWayInside<Wall::B>},  // 6
-    {always, closedCantileverQuantities},            // 7
-    {closedCantileverWall<Wall::H>, cantileverH},    // 8
-    {closedCantileverWall<Wall::B>, cantileverB},    // 9
-    // 10 to 15: the deep and two-way walls of an open pool.
-    {always, openCantileverQuantities}, // 16
-    // 17, 18: the cantilever walls of an open pool.
+    {closedDeep<Wall::H>, deepWall<Wall::H>},          // 1
+    {closedDeep<Wall::B>, deepWall<Wall::B>},          // 2
+    {closedTwoWay<Wall::H>, twoWayOutside<Wall::H>},   // 3
+    {closedTwoWay<Wall::H>, twoWayInside<Wall::H>},    // 4
+    {closedTwoWay<Wall::B>, twoWayOutside<Wall::B>},   // 5
+    {closedTwoWay<Wall::B>, twoWayInside<Wall::B>},    // 6
+    {always, closedCantileverQuantities},              // 7
+    {closedCantileverWall<Wall::H>, cantileverH},      // 8
+    {closedCantileverWall<Wall::B>, cantileverB},      // 9
+    {openDeep<Wall::H>, openDeepNote<Wall::H>},        // 10
+    {openTwoWay<Wall::H>, openTwoWayOutside<Wall::H>}, // 11
+    {openTwoWay<Wall::H>, openTwoWayInside<Wall::H>},  // 12
+    {openDeep<Wall::B>, openDeepNote<Wall::B>},        // 13
+    {openTwoWay<Wall::B>, openTwoWayOutside<Wall::B>}, // 14
+    {openTwoWay<Wall::B>, openTwoWayInside<Wall::B>},  // 15
+    {always, openCantileverQuantities},                // 16
+    {openCantileverWall<Wall::H>, openCantileverH},    // 17
+    {openCantileverWall<Wall::B>, openCantileverB},    // 18
 };
 
 } // namespace

@@ -111,5 +111,56 @@ TEST(CantileverWall, OpenPoolQuantitiesAreComputedFromTheCutPressures) {
     EXPECT_EQ(c.Mj2.text, "-66.");
 }
 
+// A moment keeps all its whole digits, however narrow its text: -1234.5 cut to four characters
+// would read back a tenth of itself.
+TEST(CantileverWall, OpenPoolMomentsKeepTheirMagnitude) {
+    // H0 3 m: Mn2 = 9 * -(803 + 20) / 6 = -1234.5.
+    const OpenCantilever big = openCantilever(poolWithPressures(fields({{"H0", "3000"}}), 803, 10));
+    EXPECT_EQ(big.Mn2.text, "-1234");
+    EXPECT_EQ(big.Mn2.val, -1234);
+    // H0 0.3 m: Mw2 = -(3 * 0.09) / 6 = -0.045, one decimal kept.
+    const OpenCantilever small = openCantilever(poolWithPressures(fields({{"H0", "300"}}), 3, 1));
+    EXPECT_EQ(small.Mw2.text, "-0.0");
+    EXPECT_EQ(small.Mj1.text, "-0.1"); // 0.09 * 3 * -0.426 = -0.11502
+}
+
+TEST(CantileverWall, OpenPoolBlockLines) {
+    Pool p = poolWithPressures(fields({{"h2", "0"}, {"H", "16000"}, {"H0", "4000"}}), 30, 10);
+    Report out;
+    writeOpenCantilever(p, openCantilever(p), Wall::H, out);
+    const Lines expected = {
+        "    (H边)池壁内力计算",
+        "     H / H0 =16000 /4000=4  ",
+        "     由于  H / H0 > 3",
+        "     故按竖向单向板（挡土墙）计算池壁内力",
+        "          1.池外（土、水）压力作用下池壁内力",
+        "            Pt0 = Pt1 - Pt2=30    -10  = 20 (KN/m^2)",
+        "           底 端 弯 矩Mn2 = -(Pt1 + 2 * Pt2) * (H0 ^ 2) / 6",
+        "                          = -(30    + 2 * 10  ) * ( 4  ^ 2) / 6",
+        "                          = -133(KN-m)",
+        "          角隅最大弯矩Mj1 = -0.426 * Pt1 * H0 ^ 2",
+        "                          = -0.426 *30    *  4  ^ 2",
+        "                          = -204(KN-m)",
+        "          2.池内水压力作用下池壁内力",
+        "           底 端 弯 矩Mw2 = -(Pw * H0 ^ 2) / 6",
+        "                          = -( 40  *  4  ^ 2) / 6",
+        "                          = -106(KN-m)",
+        "          角隅最大弯矩Mj2 = -0.104 * Pw * H0 ^ 2",
+        "                          = -0.104 * 40  *  4  ^ 2",
+        "                          = -66.(KN-m)",
+    };
+    EXPECT_EQ(out.lines(), expected);
+}
+
+// A B wall longer than H: its cantilever block is written in full after the two-way H wall.
+TEST(CantileverWall, OpenPoolBWallBesideATwoWayHWallIsWrittenInFull) {
+    const Lines section =
+        sectionFive(fields({{"h2", "0"}, {"H", "4000"}, {"B", "12000"}, {"H0", "3600"}}));
+    const auto b = std::find(section.begin(), section.end(), "    (B边)池壁内力计算");
+    ASSERT_NE(b, section.end());
+    EXPECT_EQ(section.end() - b, 19);
+    EXPECT_EQ(*(b + 2), "     由于  B / H0 > 3");
+}
+
 } // namespace
 } // namespace varkel::walls::runs

@@ -16,6 +16,12 @@ const std::string hTwoWay = "     由于 0.5≤ H / H0 ≤ 2";
 const std::string bTwoWay = "     由于 0.5≤ B / H0 ≤ 2";
 const std::string hCantilever = "     由于  H / H0 > 2";
 const std::string bCantilever = "     由于  B / H0 > 2";
+const std::string hOpenDeep = "     由于  H / H0 < 0.5";
+const std::string hOpenTwoWay = "     由于 0.5≤ H / H0 ≤ 3";
+const std::string bOpenTwoWay = "     由于 0.5≤ B / H0 ≤ 3";
+const std::string hOpenCantilever = "     由于  H / H0 > 3";
+const std::string bOpenCantilever = "     由于  B / H0 > 3";
+const std::string bOpenSameText = "      同H边,计算从略。";
 const std::string sameLength(sameLengthLine);
 const std::string sameHeight(sameHeightLine);
 
@@ -29,7 +35,8 @@ Lines caseLines(const Lines& section) {
     Lines out;
     for (const std::string& l : section)
         if (l == hHeader || l == bHeader || startsWith(l, "     H / H0 =") ||
-            startsWith(l, "     B / H0 =") || startsWith(l, "     由于"))
+            startsWith(l, "     B / H0 =") || startsWith(l, "        B / H0 =") ||
+            startsWith(l, "     由于") || l == bOpenSameText)
             out.push_back(l);
     return out;
 }
@@ -105,8 +112,82 @@ TEST(SectionFive, EachWallIsWrittenByTheCaseOfItsFullRatio) {
         EXPECT_EQ(caseLines(sectionFive(c.f)), c.expected) << c.what;
 }
 
-TEST(SectionFive, OpenPoolHasOnlyItsTwoOpeningLinesForNow) {
-    EXPECT_EQ(sectionFive(fields({{"h2", "0"}, {"H", "12000"}})), Lines{sectionFiveTitle});
+TEST(SectionFive, EachWallOfAnOpenPoolIsWrittenByTheCaseOfItsFullRatio) {
+    struct Case {
+        const char* what;
+        Fields f;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"H / H0 exactly 3 is two-way",
+         fields({{"h2", "0"}, {"H", "9000"}, {"B", "3000"}, {"H0", "3000"}}),
+         {hHeader, "     H / H0 =9000 /3000=3  ", hOpenTwoWay, bHeader, "     B / H0 =3000 /3000=1  ",
+          bOpenTwoWay}},
+        {"H / H0 = 2.5 is still two-way",
+         fields({{"h2", "0"}, {"H", "7500"}, {"B", "3000"}, {"H0", "3000"}}),
+         {hHeader, "     H / H0 =7500 /3000=2.5", hOpenTwoWay, bHeader, "     B / H0 =3000 /3000=1  ",
+          bOpenTwoWay}},
+        {"just above 3 is a cantilever, after the two-way B wall",
+         fields({{"h2", "0"}, {"H", "9001"}, {"B", "3000"}, {"H0", "3000"}}),
+         {bHeader, "     B / H0 =3000 /3000=1  ", bOpenTwoWay, hHeader, "     H / H0 =9001 /3000=3.0",
+          hOpenCantilever}},
+        {"H / H0 exactly 0.5 is two-way",
+         fields({{"h2", "0"}, {"H", "1500"}, {"B", "3000"}, {"H0", "3000"}}),
+         {hHeader, "     H / H0 =1500 /3000=0.5", hOpenTwoWay, bHeader, "     B / H0 =3000 /3000=1  ",
+          bOpenTwoWay}},
+        {"just below 0.5 is the deep-wall note",
+         fields({{"h2", "0"}, {"H", "1499"}, {"B", "3000"}, {"H0", "3000"}}),
+         {hHeader, "     H / H0 =1499 /3000=0.4", hOpenDeep, bHeader, "     B / H0 =3000 /3000=1  ",
+          bOpenTwoWay}},
+        {"two deep walls with equal texts",
+         fields({{"h2", "0"}, {"H", "3000"}, {"B", "3000"}, {"H0", "7000"}}),
+         {hHeader, "     H / H0 =3000 /7000=0.4", hOpenDeep, bHeader, bOpenSameText}},
+        {"two deep walls, 3000 and 3000.0",
+         fields({{"h2", "0"}, {"H", "3000"}, {"B", "3000.0"}, {"H0", "7000"}}),
+         {hHeader, "     H / H0 =3000 /7000=0.4", hOpenDeep, bHeader,
+          "        B / H0 =3000.0 /7000=0.4", "     由于 B / H0 < 0.5"}},
+        {"two two-way walls with equal texts",
+         fields({{"h2", "0"}}),
+         {hHeader, "     H / H0 =3000 /2400=1.2", hOpenTwoWay, bHeader, sameLength}},
+        {"two two-way walls, 6000 and 6000.0",
+         fields({{"h2", "0"}, {"H", "6000.0"}, {"B", "6000"}, {"H0", "4000"}}),
+         {hHeader, "     H / H0 =6000.0 /4000=1.5", hOpenTwoWay, bHeader,
+          "     B / H0 =6000 /4000=1.5", bOpenTwoWay}},
+        {"two cantilevers of different texts: the B wall is only the same-height line",
+         fields({{"h2", "0"}, {"H", "12000"}, {"B", "11000"}, {"H0", "3000"}}),
+         {hHeader, "     H / H0 =12000 /3000=4  ", hOpenCantilever, sameHeight}},
+        {"a B wall longer than H is a cantilever written in full",
+         fields({{"h2", "0"}, {"H", "4000"}, {"B", "12000"}, {"H0", "3600"}}),
+         {hHeader, "     H / H0 =4000 /3600=1.1", hOpenTwoWay, bHeader,
+          "     B / H0 =12000 /3600=3.3", bOpenCantilever}},
+        {"a deep B wall comes before a cantilever H wall",
+         fields({{"h2", "0"}, {"H", "12000"}, {"B", "1000"}, {"H0", "3000"}}),
+         {bHeader, "        B / H0 =1000 /3000=0.3", "     由于 B / H0 < 0.5", hHeader,
+          "     H / H0 =12000 /3000=4  ", hOpenCantilever}},
+        {"0.0 in h2 is an open pool", fields({{"h2", "0.0"}}),
+         {hHeader, "     H / H0 =3000 /2400=1.2", hOpenTwoWay, bHeader, sameLength}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(caseLines(sectionFive(c.f)), c.expected) << c.what;
+}
+
+TEST(SectionFive, DeepWallNotesOfAnOpenPool) {
+    const Lines section =
+        sectionFive(fields({{"h2", "0"}, {"H", "3000"}, {"B", "3000.0"}, {"H0", "7000"}}));
+    const Lines expected = {
+        sectionFiveTitle,
+        hHeader,
+        "     H / H0 =3000 /7000=0.4",
+        "     由于  H / H0 < 0.5",
+        "     底部2H高度内按三边固定顶边自由、以上部分按水平单向板计算",
+        "     此类情况比较少见，可以参考四边支承的深池，计算从略",
+        bHeader,
+        "        B / H0 =3000.0 /7000=0.4",
+        "     由于 B / H0 < 0.5",
+        "        底部2H高度内按三边固定顶边自由、以上部分按水平单向板计算",
+        "        此类情况比较少见，可以参考四边支承的深池，计算从略。",
+    };
+    EXPECT_EQ(section, expected);
 }
 
 TEST(SectionFive, SameHeightLineFollowsTheHCantileverDirectly) {
