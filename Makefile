@@ -10,8 +10,15 @@ build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j $(JOBS)
 
+# Without a display (and no Qt platform chosen) the windows cannot open: the default report goes
+# to the terminal instead.
 run: build
-	./build/bin/varkel-report
+	@if [ "$$(uname -s)" = Linux ] && [ -z "$$QT_QPA_PLATFORM$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		echo "没有图形显示，默认输入的计算书如下："; \
+		./build/bin/varkel-report; \
+	else \
+		./build/bin/varkel; \
+	fi
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps

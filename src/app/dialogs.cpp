@@ -9,10 +9,11 @@ namespace varkel::app {
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& filter) {
     // The dialog asks before overwriting unless told not to.
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+    const QString path = QFileDialog::getSaveFileName(parent, QString(), lastSavePath_, filter);
     if (path.isEmpty()) {
         return std::nullopt;
     }
+    lastSavePath_ = path;
     return path;
 }
 

@@ -35,6 +35,9 @@ class QtDialogs final : public Dialogs {
     bool choosePrinter(QWidget* parent, QPrinter& printer, bool selectionChosen) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void message(QWidget* parent, const QString& title, const QString& text) override;
+
+  private:
+    QString lastSavePath_; // the next save dialog starts from the file chosen last
 };
 
 // The title of the program's message boxes.

@@ -1,16 +1,137 @@
 #include "app/form2.h"
 
 #include "app/dialogs.h"
+#include "app/fonts.h"
+#include "app/printtext.h"
+#include "app/twips.h"
+#include "io/reportfile.h"
+#include "io/reporttext.h"
+#include "io/rtf.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 
 namespace varkel::app {
+namespace {
 
-Form2::Form2(Dialogs& dialogs, QWidget* parent) : QWidget(parent) {
-    (void)dialogs;
+// The save dialog's list from its second showing on: all files, or RTF files.
+const QString savedFilter = u"All Files (*.*);;rtf Files(*.rtf)"_qs;
+
+QString title() {
+    return QString::fromUtf16(applicationTitle);
+}
+
+QPlainTextEdit* makeView(QWidget* parent) {
+    auto* view = new QPlainTextEdit(parent);
+    view->setObjectName(u"RTBox1"_qs);
+    view->setGeometry(twipsRect(0, 0, 10335, 7695));
+    QFont font = face(songFace, 9);
+    font.setStyleHint(QFont::TypeWriter); // the report's columns need fixed pitch
+    view->setFont(font);
+    // The report's lines stay lines: a line wider than the view scrolls instead of wrapping.
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return view;
+}
+
+} // namespace
+
+Form2::Form2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+    setObjectName(u"Form2"_qs);
+    setWindowTitle(u" 计 算 结 果"_qs);
+    setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));
+    setFont(face(songFace, 10.5));
+    move(twips(855), twips(345));
+    resize(twips(10305), twips(8340));
+    view_ = makeView(this);
+    save_ = button("Command1", u"保存到文件"_qs, twipsRect(3120, 7800, 1455, 375));
+    save_->setDefault(true);
+    connect(save_, &QPushButton::clicked, this, &Form2::save);
+    auto* print = button("Command2", u" 文件打印"_qs, twipsRect(4680, 7800, 1455, 375));
+    connect(print, &QPushButton::clicked, this, &Form2::print);
+    auto* back = button("Command100", u"返  回"_qs, twipsRect(6240, 7800, 1455, 375));
+    connect(back, &QPushButton::clicked, this, &Form2::giveBack);
+}
+
+QPushButton* Form2::button(const char* name, const QString& text, QRect place) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    b->setFont(face(songFace, 9));
+    return b;
 }
 
 std::optional<QString> Form2::loadReport(const QString& path) {
-    (void)path;
+    const io::ReportText report = io::readReportText(path);
+    if (!report.ok()) return report.error;
+    view_->setPlainText(report.lines->join(u'\n'));
+    view_->moveCursor(QTextCursor::Start);
     return std::nullopt;
+}
+
+void Form2::save() {
+    const std::optional<QString> path = dialogs_.saveFileName(this, saveFilter_);
+    saveFilter_ = savedFilter;
+    if (!path) return;
+    const QFont font = view_->font();
+    const QByteArray rtf =
+        io::rtfDocument(view_->toPlainText().split(u'\n'),
+                        {font.family(), QFontInfo(font).family(), font.pointSizeF()});
+    if (auto error = io::writeReportFile(*path, rtf.toStdString())) {
+        dialogs_.warning(this, title(), QString::fromStdString(*error));
+        return;
+    }
+    dialogs_.message(this, title(), u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));
+}
+
+void Form2::print() {
+    const QTextCursor cursor = view_->textCursor();
+    const bool selection = cursor.hasSelection();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogs_.choosePrinter(this, printer, selection)) return;
+    // What the dialog's all-or-selection choice says does not matter: a selection is printed
+    // whenever there is one.
+    const QString text = selection ? cursor.selection().toPlainText() : view_->toPlainText();
+    if (auto error = printPlainText(text, view_->font(), printer))
+        dialogs_.warning(this, title(), *error);
+}
+
+void Form2::giveBack() {
+    hide();
+    emit returned();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    // As in a dialog: Esc presses the cancel button, which here is the save button; Enter the
+    // button that has the focus, else the default button, the save button again.
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        save_->click();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        (focused && focused->isEnabled() ? focused : save_)->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // Closed by its frame, the window returns to the input window rather than leave the
+    // program with no window shown. A hidden window being closed (the program ending) has
+    // nothing to return to.
+    if (!isVisible()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    giveBack();
 }
 
 } // namespace varkel::app

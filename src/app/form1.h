@@ -1,0 +1,60 @@
+// The input window: the sixteen fields of a pool, the option pairs that switch columns and
+// ground water on and off, and the calculate, exit and description buttons.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+class QComboBox;
+
+namespace varkel {
+struct Fields;
+}
+
+namespace varkel::app {
+
+class Dialogs;
+class Form2;
+class Form3;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The order in which the pick lists are filled at load.
+    static const std::array<std::string_view, 16>& pickListOrder();
+
+    // One calculation run from the field texts; on success the results window replaces this one.
+    void calculate();
+    void showDescription();
+    // Ends the program: every window closes and the event loop stops.
+    void exitProgram();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildGroups();
+    void buildColumnOptions(QWidget* group);
+    void buildGroundWaterOptions(QWidget* group);
+    void buildButtons();
+    void fillPickLists();
+    QComboBox* field(std::string_view name) const;
+    Fields fieldTexts() const;
+    void showFieldTexts(const Fields& fields);
+    void refuse(const QString& error, std::string_view fieldName);
+    bool showReport();
+
+    Dialogs& dialogs_;
+    std::unique_ptr<Form2> results_;     // made by the first run
+    std::unique_ptr<Form3> description_; // made when first opened
+};
+
+} // namespace varkel::app

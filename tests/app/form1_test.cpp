@@ -1,0 +1,327 @@
+// The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
+#include "app/fake_dialogs.h"
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/form3.h"
+#include "app/window_setup.h"
+#include "calc/fields.h"
+#include "io/encoding.h"
+#include "io/reportfile.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace varkel::app;
+using namespace varkel::app::testing;
+
+namespace {
+
+QString qstr(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QByteArray gbk(const std::string& line) {
+    const varkel::io::EncodeResult bytes =
+        varkel::io::encodeReport({line}, varkel::io::Encoding::Gbk);
+    return QByteArray::fromStdString(*bytes.bytes).chopped(2); // without CR LF
+}
+
+QByteArray reportBytes() {
+    QFile file(varkel::io::reportFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    WindowSetup setup_;
+    FakeDialogs dialogs_;
+    std::unique_ptr<Form1> form_;
+
+    QComboBox* field(const char* name) const { return child<QComboBox>(form_.get(), name); }
+    QString text(const char* name) const { return field(name)->currentText(); }
+    template <typename W = QPushButton> W* control(const char* name) const {
+        return child<W>(form_.get(), name);
+    }
+    void showForm() {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+  private slots:
+    void init() {
+        dialogs_ = FakeDialogs();
+        QFile::remove(varkel::io::reportFilePath());
+        form_ = std::make_unique<Form1>(dialogs_);
+    }
+    void cleanup() { form_.reset(); }
+
+    void hasEveryControlByName() {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Varkel程序V2.2版    2002年7月23日更新"));
+        for (const varkel::FieldInfo& info : varkel::fieldTable()) {
+            QComboBox* box = field(std::string(info.name).c_str());
+            QVERIFY2(box, info.name.data());
+            QVERIFY(box->isEditable());
+        }
+        for (const char* name : {"Frame1", "Frame2", "Frame3", "Frame4"}) {
+            QVERIFY2(control<QGroupBox>(name), name);
+            QCOMPARE(control<QGroupBox>(name)->title(), QString());
+        }
+        for (const char* name : {"Option1", "Option2", "Option3", "Option4"})
+            QVERIFY2(control<QRadioButton>(name), name);
+        QVERIFY(control<QWidget>("Image1"));
+        QVERIFY(control<QTextEdit>("Text1")->isReadOnly());
+        QCOMPARE(control("Command1")->text(), QStringLiteral("计   算"));
+        QCOMPARE(control("exit")->text(), QStringLiteral("退   出"));
+        QCOMPARE(control("Command2")->text(), QStringLiteral("说   明"));
+        QVERIFY(control("Command1")->isDefault());
+        QCOMPARE(control("exit")->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(control("exit")->cursor().hotSpot(), QPoint(0, 0));
+    }
+
+    // The lists are filled in the load order, yet every field keeps its default, also the two
+    // whose default is not in their list.
+    void pickListsAndDefaults() {
+        const std::array<std::string_view, 16> loadOrder = {"P1", "a1", "n1", "H0", "ht", "h1",
+                                                            "h2", "h4", "C1", "Hd", "H",  "B",
+                                                            "Hw", "D1", "R",  "Kf"};
+        QCOMPARE(Form1::pickListOrder(), loadOrder);
+        const varkel::Fields defaults;
+        for (const varkel::FieldInfo& info : varkel::fieldTable()) {
+            QComboBox* box = field(std::string(info.name).c_str());
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            QStringList picks;
+            for (std::string_view pick : info.picks)
+                picks << qstr(pick);
+            QCOMPARE(items, picks);
+            QCOMPARE(box->currentText(), QString::fromStdString(defaults.*info.text));
+        }
+        QCOMPARE(text("h1"), QStringLiteral("200"));
+        QCOMPARE(text("R"), QStringLiteral("90"));
+    }
+
+    void optionRules_data() {
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QString>("off");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("columns") << "Option1"
+                                 << "Option2"
+                                 << "n1"
+                                 << "a1";
+        QTest::newRow("ground water") << "Option3"
+                                      << "Option4"
+                                      << "Hd"
+                                      << "Kf";
+    }
+
+    // "无"/"否" write 0 and lock the pair; "有"/"是" unlock it and leave the 0 standing.
+    void optionRules() {
+        QFETCH(QString, on);
+        QFETCH(QString, off);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        showForm();
+        auto* onButton = control<QRadioButton>(on.toLatin1());
+        auto* offButton = control<QRadioButton>(off.toLatin1());
+        QComboBox* pair[] = {field(first.toLatin1()), field(second.toLatin1())};
+        QTest::mouseClick(offButton, Qt::LeftButton);
+        for (QComboBox* box : pair) {
+            QCOMPARE(box->currentText(), QStringLiteral("0"));
+            QVERIFY(!box->isEnabled());
+        }
+        QCOMPARE(text("H0"), QStringLiteral("2400"));
+        QTest::mouseClick(onButton, Qt::LeftButton);
+        for (QComboBox* box : pair) {
+            QCOMPARE(box->currentText(), QStringLiteral("0"));
+            QVERIFY(box->isEnabled());
+        }
+        field(first.toLatin1())->setEditText("3");
+        QTest::mouseClick(onButton, Qt::LeftButton);
+        QCOMPARE(field(first.toLatin1())->currentText(), QStringLiteral("3"));
+    }
+
+    // A typed text is taken as typed: no pick completes it, and Enter adds nothing to the list.
+    void typedTextStaysAsTyped() {
+        showForm();
+        QComboBox* box = field("Hd");
+        box->setFocus();
+        box->lineEdit()->clear();
+        QTest::keyClicks(box, "1");
+        QCOMPARE(box->currentText(), QStringLiteral("1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->count(), int(varkel::findField("Hd")->picks.size()));
+    }
+
+    void enterStartsRun_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return in a field") << "H0" << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter in a field") << "Kf" << int(Qt::Key_Enter);
+        QTest::newRow("Return on an option") << "Option3" << int(Qt::Key_Return);
+        QTest::newRow("Return on the calculate button") << "Command1" << int(Qt::Key_Return);
+    }
+
+    void enterStartsRun() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        showForm();
+        auto* target = control<QWidget>(focus.toLatin1());
+        target->setFocus();
+        // Through the window, as a real key press comes, to whichever widget has the focus.
+        QTest::keyClick(form_->windowHandle(), Qt::Key(key));
+        QVERIFY(!form_->isVisible());
+        QVERIFY(shownWindow<Form2>());
+        QVERIFY(!reportBytes().isEmpty());
+        QVERIFY(dialogs_.warnings.isEmpty());
+    }
+
+    // Enter on another button presses that button, not the calculate button.
+    void enterOnTheDescriptionButtonOpensIt() {
+        showForm();
+        control("Command2")->setFocus();
+        QTest::keyClick(control("Command2"), Qt::Key_Return);
+        QVERIFY(shownWindow<Form3>());
+        QVERIFY(!shownWindow<Form2>());
+        QVERIFY(reportBytes().isEmpty());
+    }
+
+    // An open pool: the run writes n1 "0" and H0's text into Hw, in the report and the fields.
+    void runNormalisesFieldsAndReturnKeepsThem() {
+        showForm();
+        field("h2")->setEditText("0");
+        field("Hw")->setEditText("1000");
+        field("H0")->setEditText("3000");
+        QTest::mouseClick(control("Command1"), Qt::LeftButton);
+        QCOMPARE(text("Hw"), QStringLiteral("3000"));
+        QCOMPARE(text("n1"), QStringLiteral("0"));
+        const std::string hwLine = std::string("  池内水位Hw=") + "3000(mm)";
+        QVERIFY(reportBytes().contains(gbk(hwLine)));
+        Form2* results = shownWindow<Form2>();
+        QVERIFY(results);
+        QVERIFY(!form_->isVisible());
+        auto* view = child<QWidget>(results, "RTBox1");
+        QVERIFY(view);
+        QVERIFY(view->property("plainText").toString().contains(QString::fromStdString(hwLine)));
+
+        emit results->returned();
+        QVERIFY(form_->isVisible());
+        QCOMPARE(text("Hw"), QStringLiteral("3000"));
+        QCOMPARE(text("n1"), QStringLiteral("0"));
+        QCOMPARE(text("h2"), QStringLiteral("0"));
+
+        // The second run reuses the one results window.
+        results->hide();
+        QTest::mouseClick(control("Command1"), Qt::LeftButton);
+        QCOMPARE(shownWindow<Form2>(), results);
+    }
+
+    void badInputIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not a number") << "H0"
+                                      << "abc";
+        QTest::newRow("empty") << "B"
+                               << "";
+        QTest::newRow("zero divisor") << "H0"
+                                      << "0";
+    }
+
+    // The original stopped with a crash; now the user is told which field is at fault.
+    void badInputIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        showForm();
+        field(name.toLatin1())->setEditText(text);
+        control("Command1")->setFocus();
+        QTest::mouseClick(control("Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs_.warnings.size(), 1);
+        QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("Varkel|")));
+        QVERIFY2(dialogs_.warnings[0].contains("(" + name + ")"), qPrintable(dialogs_.warnings[0]));
+        QVERIFY(form_->isVisible());
+        QVERIFY(!shownWindow<Form2>());
+        QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
+        QCOMPARE(field(name.toLatin1())->currentText(), text);
+    }
+
+    void descriptionThenConfirm() {
+        showForm();
+        field("H")->setEditText("4500");
+        QTest::mouseClick(control("Command2"), Qt::LeftButton);
+        Form3* notes = shownWindow<Form3>();
+        QVERIFY(notes);
+        QVERIFY(!form_->isVisible());
+        QTest::mouseClick(child<QPushButton>(notes, "Command1"), Qt::LeftButton);
+        QVERIFY(!notes->isVisible());
+        QVERIFY(form_->isVisible());
+        QCOMPARE(text("H"), QStringLiteral("4500"));
+        // Opened again, it is the same window.
+        QTest::mouseClick(control("Command2"), Qt::LeftButton);
+        QCOMPARE(shownWindow<Form3>(), notes);
+        notes->close();
+        QVERIFY(form_->isVisible());
+    }
+
+    void ending_data() {
+        QTest::addColumn<bool>("byFrame");
+        QTest::newRow("exit button") << false;
+        QTest::newRow("window frame") << true;
+    }
+
+    // Both stop the event loop and leave no window behind, the hidden ones included.
+    void ending() {
+        QFETCH(bool, byFrame);
+        showForm();
+        QTest::mouseClick(control("Command1"), Qt::LeftButton);
+        emit shownWindow<Form2>()->returned();
+        QTimer::singleShot(0, form_.get(), [&] {
+            if (byFrame)
+                form_->close();
+            else
+                control("exit")->click();
+        });
+        QTimer neverQuit; // ends the loop only if the quit never came
+        neverQuit.setSingleShot(true);
+        connect(&neverQuit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        neverQuit.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+
+    // The Windows faces resolve to the free faces that stand in for them.
+    void facesAreSubstituted() {
+        QCOMPARE(QFontInfo(control("Command1")->font()).family(), QStringLiteral("AR PL UMing CN"));
+        QCOMPARE(QFontInfo(control<QTextEdit>("Text1")->font()).family(),
+                 QStringLiteral("AR PL UKai CN"));
+        QCOMPARE(QFontInfo(control<QLabel>("LabelAuthor")->font()).family(),
+                 QStringLiteral("AR PL UKai CN"));
+    }
+
+    void verseBox() {
+        const QStringList lines = control<QTextEdit>("Text1")->toPlainText().split(u'\n');
+        QVERIFY(lines.size() >= 4);
+        QCOMPARE(lines.mid(0, 4), (QStringList{QStringLiteral(" 耕犁千亩实千箱， "),
+                                               QStringLiteral(" 力尽筋疲谁复伤？ "),
+                                               QStringLiteral(" 但得众生皆得饱，"),
+                                               QStringLiteral(" 不辞羸病卧残阳。")}));
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,330 @@
+#include "app/dialogs.h"
+#include "app/fonts.h"
+#include "app/form2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <memory>
+
+#include "app/fake_dialogs.h"
+#include "io/unrtf_text.h"
+
+namespace varkel::app {
+namespace {
+
+QString goldenPath(const QString& name) {
+    return QDir(QStringLiteral(VARKEL_GOLDEN_DIR)).filePath(name);
+}
+
+// A report file's lines, read independently of the window.
+QStringList reportLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringDecoder gbk("GBK");
+    QString text = gbk.decode(file.readAll());
+    text.chop(2); // the last line's CR LF
+    return text.split(u"\r\n"_qs);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The text of a PDF as pdftotext lays it out, keeping columns; empty when it cannot be read.
+QString pdfText(const QString& path) {
+    const QString program = QStandardPaths::findExecutable(u"pdftotext"_qs);
+    if (program.isEmpty()) return {};
+    QProcess p;
+    p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u'\f');
+}
+
+// The lines that hold anything, each with its blanks folded: how pdftotext's layout and the
+// report can be compared line for line, whatever widths it gives the gaps.
+QStringList inkedLines(const QStringList& lines) {
+    QStringList out;
+    for (const QString& line : lines)
+        if (!line.simplified().isEmpty()) out << line.simplified();
+    return out;
+}
+
+const QString savedFilter = u"All Files (*.*);;rtf Files(*.rtf)"_qs;
+
+} // namespace
+
+class Form2Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        installFontSubstitutes();
+        report = reportLines(goldenPath(u"default.tmp"_qs));
+        QVERIFY(report.size() > 100);
+    }
+
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        dialogs = std::make_unique<testing::FakeDialogs>();
+        form = std::make_unique<Form2>(*dialogs);
+        view = form->findChild<QPlainTextEdit*>(u"RTBox1"_qs);
+        QVERIFY(view);
+        QCOMPARE(form->loadReport(goldenPath(u"default.tmp"_qs)), std::nullopt);
+    }
+
+    void hasItsCaptionButtonsPlacesAndFonts() {
+        QCOMPARE(form->windowTitle(), u" 计 算 结 果"_qs);
+        QCOMPARE(form->size(), QSize(687, 556));
+        QCOMPARE(form->font().pointSizeF(), 10.5);
+        QCOMPARE(view->geometry(), QRect(0, 0, 689, 513));
+        const struct {
+            const char* name;
+            QString text;
+            QRect place;
+        } buttons[] = {
+            {"Command1", u"保存到文件"_qs, {208, 520, 97, 25}},
+            {"Command2", u" 文件打印"_qs, {312, 520, 97, 25}},
+            {"Command100", u"返  回"_qs, {416, 520, 97, 25}},
+        };
+        for (const auto& b : buttons) {
+            auto* button = form->findChild<QPushButton*>(QString::fromLatin1(b.name));
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->text(), b.text);
+            QCOMPARE(button->geometry(), b.place);
+            QCOMPARE(button->font().pointSizeF(), 9.0);
+            QCOMPARE(button->isDefault(), b.text == u"保存到文件"_qs);
+        }
+        QCOMPARE(view->font().pointSizeF(), 9.0);
+        QCOMPARE(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(!view->isReadOnly());
+        // The face the view shows must have Chinese, or the report shows boxes.
+        const QString shown = QFontInfo(view->font()).family();
+        QVERIFY2(QFontDatabase::writingSystems(shown).contains(QFontDatabase::SimplifiedChinese),
+                 qPrintable(shown));
+    }
+
+    void showsTheReportLinesExactly() {
+        QCOMPARE(view->toPlainText().split(u'\n'), report);
+        QCOMPARE(view->document()->blockCount(), report.size());
+        // The next run's report replaces the last one.
+        QCOMPARE(form->loadReport(goldenPath(u"open-pool.tmp"_qs)), std::nullopt);
+        QCOMPARE(view->toPlainText().split(u'\n'), reportLines(goldenPath(u"open-pool.tmp"_qs)));
+    }
+
+    void namesAReportThatCannotBeShownAndKeepsTheView() {
+        const QString missing = dir->filePath(u"none.tmp"_qs);
+        const QString notGbk = dir->filePath(u"bad.tmp"_qs);
+        QFile bad(notGbk);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("ok\r\n\x81\x7F\r\n");
+        bad.close();
+        for (const QString& path : {missing, notGbk}) {
+            const std::optional<QString> error = form->loadReport(path);
+            QVERIFY(error);
+            QVERIFY2(error->contains(QDir::toNativeSeparators(path)), qPrintable(*error));
+            QCOMPARE(view->toPlainText().split(u'\n'), report);
+        }
+    }
+
+    // The view's own contents as they stand, the user's edits included, whatever the name.
+    void savesTheViewAsRtfThatAReaderReadsBack() {
+        if (testing_rtf::unrtfProgram().isEmpty()) QSKIP("unrtf is not in PATH");
+        const QString path = dir->filePath(u"book.txt"_qs);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older file");
+        old.close();
+        view->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(view, u"x  "_qs);
+        dialogs->savePath = path;
+        click("Command1");
+        QCOMPARE(dialogs->warnings, QStringList());
+        QCOMPARE(dialogs->messages, QStringList{u"Varkel|计算书已经保存到 "_qs + path});
+        QVERIFY(readAll(path).startsWith("{\\rtf1\\ansi\\ansicpg936"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{u"book.txt"_qs});
+        const testing_rtf::UnrtfText read = testing_rtf::unrtfText(path);
+        QVERIFY2(read.text, qPrintable(read.error));
+        QStringList edited = report;
+        edited[0].prepend(u"x  "_qs);
+        QCOMPARE(read.text->split(u'\n'), edited << QString());
+    }
+
+    // The list is set after the dialog is shown, the first time too, whether or not the user
+    // saves.
+    void showsNoFileTypesTheFirstTimeThenTheTwo() {
+        click("Command1");
+        dialogs->savePath = dir->filePath(u"a.rtf"_qs);
+        click("Command1");
+        click("Command1");
+        QCOMPARE(dialogs->saveFilters, (QStringList{QString(), savedFilter, savedFilter}));
+    }
+
+    void cancelledSaveWritesAndShowsNothing() {
+        click("Command1");
+        QCOMPARE(dialogs->saveFilters.size(), 1);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(dialogs->warnings, QStringList());
+    }
+
+    void warnsOfASaveThatFails() {
+        const QString path = dir->filePath(u"missing/book.rtf"_qs);
+        dialogs->savePath = path;
+        click("Command1");
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(dialogs->warnings.size(), 1);
+        QVERIFY2(dialogs->warnings[0].startsWith(u"Varkel|"_qs), qPrintable(dialogs->warnings[0]));
+        QVERIFY2(dialogs->warnings[0].contains(path), qPrintable(dialogs->warnings[0]));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Esc presses the save button wherever the focus is; Enter presses the focused button, and
+    // the save button when no button has the focus.
+    void keys_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("prints");
+        QTest::addColumn<int>("returns");
+        QTest::newRow("Esc in the view") << u"RTBox1"_qs << int(Qt::Key_Escape) << 1 << 0 << 0;
+        QTest::newRow("Esc on print") << u"Command2"_qs << int(Qt::Key_Escape) << 1 << 0 << 0;
+        QTest::newRow("Esc on return") << u"Command100"_qs << int(Qt::Key_Escape) << 1 << 0 << 0;
+        QTest::newRow("Enter on save") << u"Command1"_qs << int(Qt::Key_Return) << 1 << 0 << 0;
+        QTest::newRow("Enter on print") << u"Command2"_qs << int(Qt::Key_Return) << 0 << 1 << 0;
+        QTest::newRow("keypad Enter on return")
+            << u"Command100"_qs << int(Qt::Key_Enter) << 0 << 0 << 1;
+        QTest::newRow("Enter on the window") << u"Form2"_qs << int(Qt::Key_Return) << 1 << 0 << 0;
+    }
+
+    void keys() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QSignalSpy returned(form.get(), &Form2::returned);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QWidget* target =
+            focus == form->objectName() ? form.get() : form->findChild<QWidget*>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QTEST(int(dialogs->saveFilters.size()), "saves");
+        QTEST(int(dialogs->printSelectionChosen.size()), "prints");
+        QTEST(int(returned.size()), "returns");
+    }
+
+    void printsTheWholeReportInItsColumns() {
+        dialogs->printPdfPath = dir->filePath(u"book.pdf"_qs);
+        click("Command2");
+        QCOMPARE(dialogs->warnings, QStringList());
+        QCOMPARE(dialogs->printSelectionChosen, QList<bool>{false});
+        const QStringList printed = pdfText(*dialogs->printPdfPath).split(u'\n');
+        // Every line once, in order, over both pages: none lost at a page's foot, none twice.
+        QCOMPARE(inkedLines(printed), inkedLines(report));
+        // Items under one another in the report stand under one another on paper.
+        const auto column = [&](const QString& item) {
+            for (const QString& line : printed)
+                if (line.contains(item)) return line.indexOf(item);
+            return qsizetype(-1);
+        };
+        QVERIFY(column(u"水池宽度B="_qs) > 0);
+        QCOMPARE(column(u"水池宽度B="_qs), column(u"顶板厚度h2="_qs));
+        QCOMPARE(column(u"池壁高度h0="_qs), column(u"垫层厚度h3="_qs));
+    }
+
+    void printsOnlyTheSelection() {
+        const QTextBlock first = view->document()->findBlockByNumber(12);
+        const QTextBlock last = view->document()->findBlockByNumber(15);
+        QTextCursor cursor(view->document());
+        cursor.setPosition(first.position());
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        dialogs->printPdfPath = dir->filePath(u"part.pdf"_qs);
+        click("Command2");
+        QCOMPARE(dialogs->warnings, QStringList());
+        QCOMPARE(dialogs->printSelectionChosen, QList<bool>{true});
+        QCOMPARE(inkedLines(pdfText(*dialogs->printPdfPath).split(u'\n')),
+                 inkedLines(report.mid(12, 4)));
+    }
+
+    void cancelledPrinterDialogPrintsNothing() {
+        click("Command2");
+        QCOMPARE(dialogs->printSelectionChosen, QList<bool>{false});
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(dialogs->warnings, QStringList());
+        QCOMPARE(dialogs->messages, QStringList());
+    }
+
+    void warnsOfAPrintThatCannotStart() {
+        const QString path = dir->filePath(u"missing/book.pdf"_qs);
+        dialogs->printPdfPath = path;
+        click("Command2");
+        QCOMPARE(dialogs->warnings.size(), 1);
+        QVERIFY2(dialogs->warnings[0].contains(path), qPrintable(dialogs->warnings[0]));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // The return button and the window's frame both hide it and give the input window back.
+    void returns_data() {
+        QTest::addColumn<bool>("byFrame");
+        QTest::newRow("return button") << false;
+        QTest::newRow("frame") << true;
+    }
+
+    void returns() {
+        QFETCH(bool, byFrame);
+        QSignalSpy returned(form.get(), &Form2::returned);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        if (byFrame)
+            form->close();
+        else
+            click("Command100");
+        QVERIFY(!form->isVisible());
+        QCOMPARE(returned.size(), 1);
+        // Shown again, it still holds the report.
+        form->show();
+        QCOMPARE(view->toPlainText().split(u'\n'), report);
+    }
+
+    // Closing every window at the program's end finds this one hidden: nothing to return to.
+    void closingItHiddenReturnsNothing() {
+        QSignalSpy returned(form.get(), &Form2::returned);
+        QVERIFY(form->close());
+        QCOMPARE(returned.size(), 0);
+    }
+
+  private:
+    void click(const char* name) {
+        auto* b = form->findChild<QPushButton*>(QString::fromLatin1(name));
+        QVERIFY(b);
+        b->click();
+    }
+
+    QStringList report;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::FakeDialogs> dialogs;
+    std::unique_ptr<Form2> form;
+    QPlainTextEdit* view = nullptr;
+};
+
+} // namespace varkel::app
+
+QTEST_MAIN(varkel::app::Form2Test)
+#include "form2_test.moc"

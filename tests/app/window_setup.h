@@ -1,0 +1,47 @@
+// What every window test sets up as the program does at start, with the report file in a
+// temporary cache folder instead of the user's own.
+#pragma once
+
+#include "app/fonts.h"
+#include "app/resources.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+namespace varkel::app::testing {
+
+class WindowSetup {
+  public:
+    WindowSetup() {
+        QVERIFY(cache_.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_.path()));
+        QCoreApplication::setApplicationName("Varkel");
+        installFontSubstitutes();
+        registerPictures();
+    }
+
+    QString cachePath() const { return cache_.path(); }
+
+  private:
+    QTemporaryDir cache_;
+};
+
+// The one shown top-level window of type W, or nullptr.
+template <typename W> W* shownWindow() {
+    W* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<W*>(w); candidate && candidate->isVisible()) {
+            if (found) return nullptr;
+            found = candidate;
+        }
+    return found;
+}
+
+template <typename W> W* child(QWidget* parent, const char* name) {
+    return parent->findChild<W*>(QString::fromLatin1(name));
+}
+
+} // namespace varkel::app::testing
