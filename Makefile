@@ -1,7 +1,7 @@
 # The two set-up commands: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz clean
 
 deps:
 	./scripts/install-deps.sh
@@ -29,5 +29,18 @@ test: deps
 bench: build
 	./build/bin/varkel-bench
 
+# The libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/corpus; the inputs it adds stay
+# in build-fuzz/corpus. A crash, a hang or a broken property fails the target and leaves the
+# input in build-fuzz (crash-*, timeout-*, leak-*).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DVARKEL_FUZZ=ON
+	cmake --build build-fuzz --target varkel-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/bin/varkel-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -timeout=10 \
+		-dict=fuzz/fields.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 \
+		build-fuzz/corpus fuzz/corpus
+
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-fuzz

@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-qpa-plugins
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     unrtf poppler-utils xvfb xauth
+    # make fuzz: clang, the libFuzzer and sanitizer runtimes, and llvm-symbolizer for its traces
+    clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -123,8 +124,9 @@ Decimal decompose(double x) {
     return d;
 }
 
-// Plain decimal notation never needs more than this: 308 zeros after the point at the least.
-using PlainBuffer = std::array<char, 340>;
+// The longest plain decimal notation: the smallest negative subnormal, whose decimal exponent is
+// -324, is a sign, "0.", 323 zeros and 15 digits.
+using PlainBuffer = std::array<char, 1 + 2 + 323 + 15>;
 
 // Writes the plain decimal notation of d into buf and returns its length.
 std::size_t plain(const Decimal& d, PlainBuffer& buf) {
@@ -231,6 +233,35 @@ std::optional<double> shortDecimal(std::string_view s) {
     return negative ? -v : v;
 }
 
+#ifdef VARKEL_CHECK_FIXED
+// One unit of the last digit a fixed-width text keeps: of its last decimal, or of the fifteenth
+// significant digit when the digits after it are only the zeros that keep the magnitude.
+double lastDigitUnit(std::string_view text, const Decimal& d) {
+    const auto point = text.find('.');
+    const auto end = text.find(' ');
+    const auto decimals =
+        point == std::string_view::npos ? 0 : std::min(end, text.size()) - point - 1;
+    const double unit = std::pow(10.0, -static_cast<double>(decimals));
+    return d.count == 0 ? unit : std::max(unit, std::pow(10.0, d.exponent - 14));
+}
+
+// A cut drops digits and a widening keeps whole digits only, so the text reads back less than
+// one unit of its last kept digit away from x. Anything else is a fault in the conversions, and
+// every later quantity would inherit it.
+void checkReadBack(std::string_view name, double x, int width, const Fixed& q) {
+    const std::string_view t = q.text;
+    const bool wide = t.size() > static_cast<std::size_t>(width);
+    const bool shapeOk = t.size() >= static_cast<std::size_t>(width) &&
+                         (!wide || t.find_first_of(". ") == std::string_view::npos);
+    if (shapeOk && std::fabs(q.val - x) < lastDigitUnit(t, decompose(x))) return;
+    std::fprintf(stderr,
+                 "fixed-width text check failed: %.*s = %.17g at width %d is \"%s\", "
+                 "read back as %.17g\n",
+                 static_cast<int>(name.size()), name.data(), x, width, q.text.c_str(), q.val);
+    std::abort();
+}
+#endif
+
 } // namespace
 
 std::string numberText(double x) {
@@ -284,6 +315,9 @@ Fixed store(std::string_view name, double x, int width) {
         throw CalcError("计算中断：" + std::string(name) + " 的定宽文本“" + q.text +
                         "”不能读回为数");
     q.val = *back;
+#ifdef VARKEL_CHECK_FIXED
+    checkReadBack(name, x, width, q);
+#endif
     return q;
 }
 

@@ -1,0 +1,76 @@
+// Quantities at the ends of the double range: any field may hold such a number, and a product of
+// small fields can fall to a subnormal.
+#include "calc/pool.h"
+#include "calc/quantity.h"
+#include "calc/run.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace varkel {
+namespace {
+
+using limits = std::numeric_limits<double>;
+
+struct PlainCase {
+    double x;
+    std::string text;
+};
+
+// The longest plain texts there are: the smallest subnormals, 323 zeros after the point, and
+// the largest double, 309 digits.
+TEST(PlainNumberText, HoldsTheLongestTexts) {
+    const std::string zeros323(323, '0');
+    const PlainCase cases[] = {
+        {limits::denorm_min(), "0." + zeros323 + "494065645841247"},
+        {-limits::denorm_min(), "-0." + zeros323 + "494065645841247"},
+        {-2 * limits::denorm_min(), "-0." + zeros323 + "988131291682493"},
+        {-3 * limits::denorm_min(), "-0." + std::string(322, '0') + "148219693752374"},
+        {-limits::min(), "-0." + std::string(307, '0') + "22250738585072"},
+        {-limits::max(), "-179769313486232" + std::string(294, '0')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plainNumberText(c.x), c.text) << c.x;
+}
+
+TEST(FixedText, SubnormalsReadBackAsZeroWithTheirSign) {
+    for (const double x : {limits::denorm_min(), 2 * limits::denorm_min(), limits::min()}) {
+        for (const int width : {3, 4, 5, 6}) {
+            const std::string zeros(static_cast<std::size_t>(width - 2), '0');
+            EXPECT_EQ(store("Q", x, width).text, "0." + zeros) << x;
+            const Fixed negative = store("Q", -x, width);
+            EXPECT_EQ(negative.text, "-0." + zeros.substr(1)) << -x;
+            EXPECT_EQ(negative.val, 0) << -x;
+        }
+    }
+}
+
+struct SubnormalRun {
+    const char* what;
+    Fields fields;
+    const Fixed Quantities::*quantity;
+    const char* text;
+};
+
+// Fields whose quantities are the smallest negative subnormal itself: the run ends in a report
+// or an error, as for any other number.
+TEST(Run, SmallestNegativeSubnormalQuantities) {
+    const SubnormalRun cases[] = {
+        {"Pg = P1 + ht * 18", {.ht = "0", .P1 = "-4.9e-324"}, &Quantities::Pg, "-0.00"},
+        {"H / H0", {.H = "-1e-320"}, &Quantities::HH0, "-0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ((preparePool(c.fields).q.*c.quantity).text, c.text);
+        const RunResult r = runCalculation(c.fields, "d");
+        if (r.ok())
+            EXPECT_EQ(r.output->lines.back(), "                         【计算结束时间：d】");
+        else
+            EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << r.error;
+    }
+}
+
+} // namespace
+} // namespace varkel
