@@ -3,7 +3,7 @@
 namespace varkel {
 namespace {
 
-void writeOverallChecks(const Pool& p, Report& out) {
+AntiFloatingResult writeOverallChecks(const Pool& p, Report& out) {
     const Inputs& x = p.x;
     const Quantities& q = p.q;
     if (x.C1 > 0) {
@@ -24,15 +24,17 @@ void writeOverallChecks(const Pool& p, Report& out) {
              ") * 10");
     out.line("                     = ", num(q.Fw), "(KN)");
     const double KfFw = x.Kf * q.Fw;
-    if (q.Fk - KfFw > 0)
+    if (q.Fk - KfFw > 0) {
         out.line("         Fk=", Fk, "(KN) > Kf * Fw=", num(KfFw), "(KN)",
                  "   整体抗浮验算满足要求!");
-    else
-        out.line("         Fk=", Fk, "(KN) < Kf * Fw=", num(KfFw), "(KN)",
-                 "    ****整体抗浮能力不足****");
+        return {Verdict::Sufficient, Verdict::None, KfFw};
+    }
+    out.line("         Fk=", Fk, "(KN) < Kf * Fw=", num(KfFw), "(KN)",
+             "    ****整体抗浮能力不足****");
+    return {Verdict::Insufficient, Verdict::None, KfFw};
 }
 
-void writeLocalChecks(const Pool& p, Report& out) {
+Verdict writeLocalChecks(const Pool& p, Report& out) {
     const Inputs& x = p.x;
     const Quantities& q = p.q;
     out.line("         单位面积抗浮力G1=[(16 * ht + 25 * h1 + 25 * h2) * AR2 + Fk1] / AR2");
@@ -43,31 +45,39 @@ void writeLocalChecks(const Pool& p, Report& out) {
     out.line("          局 部 浮 力Fw1 = 10 * ( Hd + h1 )");
     out.line("                         = 10 * (", num(x.Hd / 1000), " + ", h1, ")");
     out.line("                         = ", Fw1, "(KN/m^2)");
-    if (q.G1 - q.Fw1 > 0)
+    if (q.G1 - q.Fw1 > 0) {
         out.line("          G1=", G1, "(KN/m^2) > Fw1=", Fw1,
                  "(KN/m^2)    水池局部抗浮验算满足要求!");
-    else
-        out.line("          G1=", G1, "(KN/m^2) < Fw1=", Fw1,
-                 "(KN/m^2)    ****局部抗浮能力不足****!");
+        return Verdict::Sufficient;
+    }
+    out.line("          G1=", G1, "(KN/m^2) < Fw1=", Fw1, "(KN/m^2)    ****局部抗浮能力不足****!");
+    return Verdict::Insufficient;
 }
 
 } // namespace
 
-void writeAntiFloating(const Pool& p, Report& out) {
+AntiFloatingResult writeAntiFloating(const Pool& p, Report& out) {
     const Inputs& x = p.x;
+    AntiFloatingResult r;
     out.line("    二.水池整体抗浮验算");
-    if (x.Hd == 0)
+    if (x.Hd == 0) {
         out.line("         地下水位在底板以下,不需验算");
-    else if (x.Hd > 0)
-        writeOverallChecks(p, out);
+        r.overall = Verdict::NotNeeded;
+    } else if (x.Hd > 0) {
+        r = writeOverallChecks(p, out);
+    }
 
     out.line("    三.水池局部抗浮验算");
-    if (x.Hd == 0)
+    if (x.Hd == 0) {
         out.line("         地下水位在底板以下,不需验算");
-    else if (x.n1 == 0)
+        r.local = Verdict::NotNeeded;
+    } else if (x.n1 == 0) {
         out.line("         池内无支柱,不需验算");
-    else if (x.n1 > 0)
-        writeLocalChecks(p, out);
+        r.local = Verdict::NoColumns;
+    } else if (x.n1 > 0) {
+        r.local = writeLocalChecks(p, out);
+    }
+    return r;
 }
 
 void writeWallLoads(Pool& p, Report& out) {

@@ -93,7 +93,7 @@ void writeBasePressure(const Pool& p, const Lengths& l, int c, Report& out) {
 
 } // namespace
 
-void writeBearing(const Pool& p, Report& out) {
+Verdict writeBearing(const Pool& p, Report& out) {
     const int c = p.x.n1 == 0 ? 1 : 0;
     out.line("     一.地基承载力验算");
     const Lengths l(p.x);
@@ -101,12 +101,14 @@ void writeBearing(const Pool& p, Report& out) {
     if (p.x.n1 > 0) writeColumns(p, l, out);
     writeWeights(p, l, c, out);
     writeBasePressure(p, l, c, out);
-    if (p.x.R > p.q.R0)
+    if (p.x.R > p.q.R0) {
         out.line("            R0 = ", num(p.q.R0), "(KN/m^2) < R = ", p.f.R, "(KN /m^2) ",
                  "  地基承载力满足要求!");
-    else
-        out.line("            R0 = ", num(p.q.R0), "(KN/m^2) > R =", p.f.R, "(KN/m^2)",
-                 "  ****地基承载力不足****");
+        return Verdict::Sufficient;
+    }
+    out.line("            R0 = ", num(p.q.R0), "(KN/m^2) > R =", p.f.R, "(KN/m^2)",
+             "  ****地基承载力不足****");
+    return Verdict::Insufficient;
 }
 
 } // namespace varkel

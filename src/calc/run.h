@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/fields.h"
+#include "calc/summary.h"
 
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ namespace varkel {
 struct RunOutput {
     Fields fields;                  // as the run leaves them: Hw = H0's text, n1 "0" when open
     std::vector<std::string> lines; // the report, UTF-8, without line ends
+    Summary summary;                // what the report concludes
 };
 
 struct RunResult {

@@ -3,12 +3,14 @@
 
 #include "calc/pool.h"
 #include "calc/report.h"
+#include "calc/summary.h"
 
 namespace varkel {
 
 void writeDesignData(const Pool& p, Report& out);
-void writeBearing(const Pool& p, Report& out);      // 一
-void writeAntiFloating(const Pool& p, Report& out); // 二 and 三
-void writeWallLoads(Pool& p, Report& out);          // 四; stores Pt2 and Pt1
+// Each check section returns what it concludes, for the summary.
+Verdict writeBearing(const Pool& p, Report& out);                 // 一
+AntiFloatingResult writeAntiFloating(const Pool& p, Report& out); // 二 and 三
+void writeWallLoads(Pool& p, Report& out);                        // 四; stores Pt2 and Pt1
 
 } // namespace varkel

@@ -5,6 +5,7 @@
 #include "calc/fields.h"
 #include "io/encoding.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +23,18 @@ struct Options {
     std::optional<std::string> outFile;   // -o FILE; standard output without it
     std::optional<std::string> date;      // --date TEXT; the local time without it
     std::optional<io::Encoding> encoding; // --encoding; by destination without it
+    std::optional<std::string> batch;     // --batch TABLE: one report per row of TABLE
+    std::optional<std::string> outDir;    // --out DIR: where a batch writes its files
+    std::optional<unsigned> jobs;         // --jobs N; the machine's cores without it
     bool help = false;
 
-    // GBK for a report file, UTF-8 for a terminal, unless asked otherwise.
+    // GBK for report files, UTF-8 for a terminal, unless asked otherwise.
     io::Encoding effectiveEncoding() const {
-        return encoding.value_or(outFile ? io::Encoding::Gbk : io::Encoding::Utf8);
+        return encoding.value_or(outFile || batch ? io::Encoding::Gbk : io::Encoding::Utf8);
     }
 };
+
+inline constexpr unsigned maxJobs = 1024;
 
 struct ParseResult {
     std::optional<Options> options;
@@ -57,24 +63,56 @@ inline std::string setField(Fields& fields, std::string_view arg) {
     return {};
 }
 
+// Digits only, 1 to maxJobs.
+inline std::optional<unsigned> jobCount(std::string_view text) {
+    unsigned n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, n);
+    if (error != std::errc() || at != end || n == 0 || n > maxJobs) return std::nullopt;
+    return n;
+}
+
 inline std::string setOption(Options& o, std::string_view option, std::string_view value) {
     if (option == "-o")
         o.outFile = value;
     else if (option == "--date")
         o.date = value;
-    else if (!(o.encoding = encodingNamed(value)))
+    else if (option == "--batch")
+        o.batch = value;
+    else if (option == "--out")
+        o.outDir = value;
+    else if (option == "--jobs") {
+        if (!(o.jobs = jobCount(value)))
+            return "--jobs 须为 1 到 " + std::to_string(maxJobs) + " 的整数，而不是“" +
+                   std::string(value) + "”";
+    } else if (!(o.encoding = encodingNamed(value)))
         return "--encoding 只能是 gbk 或 utf-8，而不是“" + std::string(value) + "”";
     return {};
+}
+
+inline bool takesValue(std::string_view option) {
+    for (const std::string_view known :
+         {"-o", "--date", "--encoding", "--batch", "--out", "--jobs"})
+        if (option == known) return true;
+    return false;
 }
 
 // An option and its value; i moves on to the value.
 inline std::string takeOption(Options& o, const std::vector<std::string_view>& args,
                               std::size_t& i) {
     const std::string option(args[i]);
-    if (option != "-o" && option != "--date" && option != "--encoding")
-        return "不认识的选项“" + option + "”";
+    if (!takesValue(option)) return "不认识的选项“" + option + "”";
     if (++i == args.size()) return "选项 " + option + " 缺少参数";
     return setOption(o, option, args[i]);
+}
+
+// A batch writes into a folder, never to one file; the folder and the thread count belong to it.
+inline std::string batchConflict(const Options& o) {
+    if (o.batch && !o.outDir) return "--batch 需要 --out DIR";
+    if (o.batch && o.outFile) return "--batch 与 -o 不能同时使用";
+    if (!o.batch && o.outDir) return "--out 只用于 --batch";
+    if (!o.batch && o.jobs) return "--jobs 只用于 --batch";
+    return {};
 }
 
 // args without the program name.
@@ -90,6 +128,7 @@ inline ParseResult parseArguments(const std::vector<std::string_view>& args) {
             error = setField(o.fields, args[i]);
         if (!error.empty()) return usageError(std::move(error));
     }
+    if (std::string error = batchConflict(o); !error.empty()) return usageError(std::move(error));
     return {std::move(o), {}};
 }
 
@@ -97,11 +136,18 @@ inline ParseResult parseArguments(const std::vector<std::string_view>& args) {
 inline std::string usageText() {
     std::string text = "用法：varkel-report [NAME=TEXT ...] [-o FILE] [--date TEXT] "
                        "[--encoding gbk|utf-8] [--help]\n"
+                       "      varkel-report --batch TABLE.csv --out DIR [--jobs N] "
+                       "[NAME=TEXT ...] [--date TEXT] [--encoding gbk|utf-8]\n"
                        "  NAME=TEXT          字段 NAME 取文字 TEXT（第一个“=”之后的全部文字）\n"
+                       "                     批量计算时用于表格中没有的字段\n"
                        "  -o FILE            报告写入文件 FILE（默认 GBK 编码）\n"
                        "                     不给出时报告写到标准输出（默认 UTF-8 编码）\n"
                        "  --date TEXT        结束行的时间文字（默认为当前本地时间）\n"
                        "  --encoding ENC     gbk 或 utf-8\n"
+                       "  --batch TABLE.csv  表格每行一个水池（首行为字段名，可有 id 列），\n"
+                       "                     计算书写入 DIR/<id>.txt，汇总写入 DIR/summary.csv\n"
+                       "  --out DIR          批量计算的输出文件夹（不存在时创建）\n"
+                       "  --jobs N           批量计算的线程数（默认为本机核数）\n"
                        "  --help             显示本说明\n"
                        "字段（名称  标签  默认文字）：\n";
     const Fields defaults;

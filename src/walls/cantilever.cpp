@@ -40,7 +40,7 @@ Cantilever closedCantilever(const Pool& p) {
     return c;
 }
 
-void writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& out) {
+WallSummary writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& out) {
     const Quantities& q = p.q;
     const bool hWall = w == Wall::H;
     const Fixed Mn1 = hWall ? c.Mn1 : spanMoment(p, c, w);
@@ -86,6 +86,14 @@ void writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& out) {
     out.line("          角隅最大弯矩Mj2 = -0.035 * Pw * H0 ^ 2");
     out.line("                          = -0.035 *", Pw, " * ", H0, " ^ 2");
     out.line("                          = ", c.Mj2, "(KN-m)");
+    WallSummary shown{WallCase::Cantilever, std::nullopt, false};
+    shown.consider("Mn1", Mn1);
+    shown.consider("Mn2", c.Mn2);
+    shown.consider("Mj1", c.Mj1);
+    shown.consider("Mw1", c.Mw1);
+    shown.consider("Mw2", c.Mw2);
+    shown.consider("Mj2", c.Mj2);
+    return shown;
 }
 
 OpenCantilever openCantilever(const Pool& p) {

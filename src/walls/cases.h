@@ -1,9 +1,10 @@
-// The case blocks of section 五. Each block writes its whole wall, first lines included;
-// the section decides which blocks run.
+// The case blocks of section 五. Each block writes its whole wall, first lines included, and
+// returns its case and the largest moment it prints; the section decides which blocks run.
 #pragma once
 
 #include "calc/pool.h"
 #include "calc/report.h"
+#include "calc/summary.h"
 
 #include <string_view>
 
@@ -27,11 +28,11 @@ inline constexpr std::string_view sameHeightLine =
     "     由于B边池壁高度与H边相同,故计算从略，内力计算结果参见H边池壁计算。";
 
 // Deep wall of a covered pool (ratio < 0.5).
-void writeDeepWall(const Pool& p, Wall w, Report& out);
+WallSummary writeDeepWall(const Pool& p, Wall w, Report& out);
 
 // Two-way wall of a covered pool (0.5 <= ratio <= 2): outside pressure, then inside water.
-void writeTwoWayOutside(const Pool& p, Wall w, Report& out);
-void writeTwoWayInside(const Pool& p, Wall w, Report& out);
+WallSummary writeTwoWayOutside(const Pool& p, Wall w, Report& out);
+WallSummary writeTwoWayInside(const Pool& p, Wall w, Report& out);
 
 // Cantilever wall of a covered pool (ratio > 2). The quantities are computed in every run.
 struct Cantilever {
@@ -41,7 +42,7 @@ struct Cantilever {
     Fixed Mj1, Mw2, Mj2;
 };
 Cantilever closedCantilever(const Pool& p);
-void writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& out);
+WallSummary writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& out);
 
 // Cantilever quantities of an open pool, computed in every run.
 struct OpenCantilever {
@@ -51,13 +52,13 @@ struct OpenCantilever {
 OpenCantilever openCantilever(const Pool& p);
 
 // Deep wall of an open pool (ratio < 0.5): a note, no moments.
-void writeOpenDeepNote(const Pool& p, Wall w, Report& out);
+WallSummary writeOpenDeepNote(const Pool& p, Wall w, Report& out);
 
 // Two-way wall of an open pool (0.5 <= ratio <= 3): outside pressure, then inside water.
-void writeOpenTwoWayOutside(const Pool& p, Wall w, Report& out);
-void writeOpenTwoWayInside(const Pool& p, Wall w, Report& out);
+WallSummary writeOpenTwoWayOutside(const Pool& p, Wall w, Report& out);
+WallSummary writeOpenTwoWayInside(const Pool& p, Wall w, Report& out);
 
 // Cantilever wall of an open pool (ratio > 3).
-void writeOpenCantilever(const Pool& p, const OpenCantilever& c, Wall w, Report& out);
+WallSummary writeOpenCantilever(const Pool& p, const OpenCantilever& c, Wall w, Report& out);
 
 } // namespace varkel::walls

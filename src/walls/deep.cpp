@@ -85,7 +85,7 @@ Fixed plateCoefficient(int k) {
 
 } // namespace
 
-void writeDeepWall(const Pool& p, Wall w, Report& out) {
+WallSummary writeDeepWall(const Pool& p, Wall w, Report& out) {
     const Inputs& x = p.x;
     const Quantities& q = p.q;
     const Fields& f = p.f;
@@ -106,9 +106,11 @@ void writeDeepWall(const Pool& p, Wall w, Report& out) {
     Fixed Py = store("Py", q.Tan2 * (rt * (top - level) + q.Pg.val), 4);
 
     writeWallHeader(w, out);
+    WallSummary shown{WallCase::Deep, std::nullopt, false};
     if (!hWall && sameLengthTexts(p)) {
         out.line(sameLengthLine);
-        return;
+        shown.refersToH = true;
+        return shown;
     }
     writeRatioLine(p, w, out);
     out.line(t.reason);
@@ -159,6 +161,12 @@ void writeDeepWall(const Pool& p, Wall w, Report& out) {
     const std::string S2Text = num(S2);
     for (int k = 0; k < 6; ++k)
         out.line(t.moments[k], Sx[k], " *", q.Pt1, " * ", S2Text, "=", Mx[k], "(KN-m)");
+
+    shown.consider("Ms", Ms);
+    shown.consider("Msz", Msz);
+    for (int k = 0; k < 6; ++k)
+        shown.consider(momentNames[k], Mx[k]);
+    return shown;
 }
 
 } // namespace varkel::walls

@@ -6,27 +6,30 @@ namespace varkel::walls {
 
 // A deep wall of an open pool is rare enough that only the method is named. The B wall's note
 // has its own indentation and a closing "。".
-void writeOpenDeepNote(const Pool& p, Wall w, Report& out) {
+WallSummary writeOpenDeepNote(const Pool& p, Wall w, Report& out) {
     writeWallHeader(w, out);
+    WallSummary shown{WallCase::Deep, std::nullopt, false};
     if (w == Wall::H) {
         writeRatioLine(p, w, out);
         out.line("     由于  H / H0 < 0.5");
         out.line("     底部2H高度内按三边固定顶边自由、以上部分按水平单向板计算");
         out.line("     此类情况比较少见，可以参考四边支承的深池，计算从略");
-        return;
+        return shown;
     }
     if (sameLengthTexts(p)) {
         out.line("      同H边,计算从略。");
-        return;
+        shown.refersToH = true;
+        return shown;
     }
     out.line("        B / H0 =", p.f.B, " /", p.f.H0, "=", p.q.BH0);
     out.line("     由于 B / H0 < 0.5");
     out.line("        底部2H高度内按三边固定顶边自由、以上部分按水平单向板计算");
     out.line("        此类情况比较少见，可以参考四边支承的深池，计算从略。");
+    return shown;
 }
 
 // The moments depend only on the wall height, so both walls print the same values.
-void writeOpenCantilever(const Pool& p, const OpenCantilever& c, Wall w, Report& out) {
+WallSummary writeOpenCantilever(const Pool& p, const OpenCantilever& c, Wall w, Report& out) {
     const Quantities& q = p.q;
     const std::string H0 = num(p.x.H0 / 1000), Pw = num(q.Pw);
     writeWallHeader(w, out);
@@ -48,6 +51,12 @@ void writeOpenCantilever(const Pool& p, const OpenCantilever& c, Wall w, Report&
     out.line("          角隅最大弯矩Mj2 = -0.104 * Pw * H0 ^ 2");
     out.line("                          = -0.104 *", Pw, " * ", H0, " ^ 2");
     out.line("                          = ", c.Mj2, "(KN-m)");
+    WallSummary shown{WallCase::Cantilever, std::nullopt, false};
+    shown.consider("Mn2", c.Mn2);
+    shown.consider("Mj1", c.Mj1);
+    shown.consider("Mw2", c.Mw2);
+    shown.consider("Mj2", c.Mj2);
+    return shown;
 }
 
 } // namespace varkel::walls

@@ -140,6 +140,16 @@ Inside inside(const Pool& p, Wall w) {
     return in;
 }
 
+// The moments in the order the outside lines print them.
+void considerOutside(const Outside& o, WallSummary& shown) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Group& G = groups[g];
+        shown.consider(G.sum, o.sum[g]);
+        shown.consider(columns[G.uniform].Mx40, o.Mx40[G.uniform]);
+        shown.consider(columns[G.triangular].Mx30, o.Mx30[G.triangular]);
+    }
+}
+
 void writeOutsideLines(const Pool& p, const Outside& o, Wall w, Report& out) {
     const Fixed &Pt1 = p.q.Pt1, &Pt2 = p.q.Pt2;
     out.line(w == Wall::H ? "     由于 0.5≤ H / H0 ≤ 3" : "     由于 0.5≤ B / H0 ≤ 3");
@@ -161,20 +171,25 @@ void writeOutsideLines(const Pool& p, const Outside& o, Wall w, Report& out) {
 
 } // namespace
 
-void writeOpenTwoWayOutside(const Pool& p, Wall w, Report& out) {
+WallSummary writeOpenTwoWayOutside(const Pool& p, Wall w, Report& out) {
     const Outside o = outside(p, w);
     writeWallHeader(w, out);
+    WallSummary shown{WallCase::TwoWay, std::nullopt, false};
     // A B wall as long as the H wall (the same text) is shown by the H wall's lines.
-    if (w == Wall::B && sameLengthTexts(p)) return;
+    if (w == Wall::B && sameLengthTexts(p)) return shown;
     writeRatioLine(p, w, out);
     writeOutsideLines(p, o, w, out);
+    considerOutside(o, shown);
+    return shown;
 }
 
-void writeOpenTwoWayInside(const Pool& p, Wall w, Report& out) {
+WallSummary writeOpenTwoWayInside(const Pool& p, Wall w, Report& out) {
     const Inside in = inside(p, w);
+    WallSummary shown{WallCase::TwoWay, std::nullopt, false};
     if (w == Wall::B && sameLengthTexts(p)) {
         out.line(sameLengthLine);
-        return;
+        shown.refersToH = true;
+        return shown;
     }
     out.line("          2.池内水压力作用下池壁内力");
     const std::string Pw = num(p.q.Pw), span = num(spanSquared(p, w));
@@ -182,7 +197,9 @@ void writeOpenTwoWayInside(const Pool& p, Wall w, Report& out) {
         const Column& c = columns[k];
         out.line(w == Wall::H ? c.waterLineH : c.waterLineB, in.Sx30[k], " *", Pw, " * ", span, "=",
                  in.Mx30w[k], "(KN-m)");
+        shown.consider(c.Mx30w, in.Mx30w[k]);
     }
+    return shown;
 }
 
 } // namespace varkel::walls

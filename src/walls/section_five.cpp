@@ -11,6 +11,9 @@ struct Section {
     Report& out;
     Cantilever closed{};
     OpenCantilever open{};
+    WallSummaries walls{};
+
+    void note(Wall w, const WallSummary& part) { (w == Wall::H ? walls.H : walls.B).merge(part); }
 };
 
 // A step runs its block only when its whole test holds; no step looks at another's outcome.
@@ -44,15 +47,15 @@ template <Wall w> bool closedCantileverWall(const Pool& p) {
 }
 
 template <Wall w> void deepWall(Section& s) {
-    writeDeepWall(s.p, w, s.out);
+    s.note(w, writeDeepWall(s.p, w, s.out));
 }
 
 template <Wall w> void twoWayOutside(Section& s) {
-    writeTwoWayOutside(s.p, w, s.out);
+    s.note(w, writeTwoWayOutside(s.p, w, s.out));
 }
 
 template <Wall w> void twoWayInside(Section& s) {
-    writeTwoWayInside(s.p, w, s.out);
+    s.note(w, writeTwoWayInside(s.p, w, s.out));
 }
 
 void closedCantileverQuantities(Section& s) {
@@ -60,16 +63,18 @@ void closedCantileverQuantities(Section& s) {
 }
 
 void cantileverH(Section& s) {
-    writeCantilever(s.p, s.closed, Wall::H, s.out);
+    s.note(Wall::H, writeCantilever(s.p, s.closed, Wall::H, s.out));
 }
 
 // Two cantilever walls of one height have the same moments but for Mn1, so the B wall is not
 // written out again. This compares ratios, not field texts.
 void cantileverB(Section& s) {
-    if (ratio(s.p, Wall::H) > 2)
+    if (ratio(s.p, Wall::H) > 2) {
         s.out.line(sameHeightLine);
-    else
-        writeCantilever(s.p, s.closed, Wall::B, s.out);
+        s.note(Wall::B, {WallCase::Cantilever, std::nullopt, true});
+    } else {
+        s.note(Wall::B, writeCantilever(s.p, s.closed, Wall::B, s.out));
+    }
 }
 
 bool openPool(const Pool& p) {
@@ -92,15 +97,15 @@ template <Wall w> bool openCantileverWall(const Pool& p) {
 }
 
 template <Wall w> void openDeepNote(Section& s) {
-    writeOpenDeepNote(s.p, w, s.out);
+    s.note(w, writeOpenDeepNote(s.p, w, s.out));
 }
 
 template <Wall w> void openTwoWayOutside(Section& s) {
-    writeOpenTwoWayOutside(s.p, w, s.out);
+    s.note(w, writeOpenTwoWayOutside(s.p, w, s.out));
 }
 
 template <Wall w> void openTwoWayInside(Section& s) {
-    writeOpenTwoWayInside(s.p, w, s.out);
+    s.note(w, writeOpenTwoWayInside(s.p, w, s.out));
 }
 
 void openCantileverQuantities(Section& s) {
@@ -108,15 +113,17 @@ void openCantileverQuantities(Section& s) {
 }
 
 void openCantileverH(Section& s) {
-    writeOpenCantilever(s.p, s.open, Wall::H, s.out);
+    s.note(Wall::H, writeOpenCantilever(s.p, s.open, Wall::H, s.out));
 }
 
 // As for a covered pool: two cantilever walls share their moments, by ratio, not by text.
 void openCantileverB(Section& s) {
-    if (ratio(s.p, Wall::H) > 3)
+    if (ratio(s.p, Wall::H) > 3) {
         s.out.line(sameHeightLine);
-    else
-        writeOpenCantilever(s.p, s.open, Wall::B, s.out);
+        s.note(Wall::B, {WallCase::Cantilever, std::nullopt, true});
+    } else {
+        s.note(Wall::B, writeOpenCantilever(s.p, s.open, Wall::B, s.out));
+    }
 }
 
 // Grouped by case first and by wall second, so a B wall of an earlier case comes before the
@@ -144,12 +151,15 @@ constexpr Step steps[] = {
 
 } // namespace
 
-void writeSectionFive(const Pool& p, Report& out) {
+WallSummaries writeSectionFive(const Pool& p, Report& out) {
     out.line("  ");
     out.line("    五.内 力 计 算");
     Section s{p, out};
     for (const Step& step : steps)
         if (step.test(p)) step.block(s);
+    // The book points the reader of such a B wall to the H wall's figures.
+    if (s.walls.B.refersToH) s.walls.B.largest = s.walls.H.largest;
+    return s.walls;
 }
 
 } // namespace varkel::walls

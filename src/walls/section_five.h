@@ -3,9 +3,11 @@
 
 #include "calc/pool.h"
 #include "calc/report.h"
+#include "calc/summary.h"
 
 namespace varkel::walls {
 
-void writeSectionFive(const Pool& p, Report& out);
+// Returns each wall's case and the largest moment its block prints.
+WallSummaries writeSectionFive(const Pool& p, Report& out);
 
 } // namespace varkel::walls

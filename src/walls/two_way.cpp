@@ -156,6 +156,16 @@ Inside inside(const Pool& p, Wall w) {
     return in;
 }
 
+// The moments in the order the outside lines print them.
+void considerOutside(const Outside& o, WallSummary& shown) {
+    for (std::size_t i = 0; i < plateColumns.size(); ++i) {
+        const Column& c = plateColumns[i];
+        shown.consider(c.sum, o.sum[i]);
+        shown.consider(c.Mx41, o.Mx41[i]);
+        shown.consider(c.Mx31, o.Mx31[i]);
+    }
+}
+
 void writeOutsideLines(const Pool& p, const Outside& o, Wall w, Report& out) {
     const Fixed &Pt1 = p.q.Pt1, &Pt2 = p.q.Pt2;
     writeRatioLine(p, w, out);
@@ -178,25 +188,33 @@ void writeOutsideLines(const Pool& p, const Outside& o, Wall w, Report& out) {
 
 } // namespace
 
-void writeTwoWayOutside(const Pool& p, Wall w, Report& out) {
+WallSummary writeTwoWayOutside(const Pool& p, Wall w, Report& out) {
     const Outside o = outside(p, w);
     writeWallHeader(w, out);
+    WallSummary shown{WallCase::TwoWay, std::nullopt, false};
     // A B wall as long as the H wall (the same text) is shown by the H wall's lines.
-    if (w == Wall::B && sameLengthTexts(p)) return;
+    if (w == Wall::B && sameLengthTexts(p)) return shown;
     writeOutsideLines(p, o, w, out);
+    considerOutside(o, shown);
+    return shown;
 }
 
-void writeTwoWayInside(const Pool& p, Wall w, Report& out) {
+WallSummary writeTwoWayInside(const Pool& p, Wall w, Report& out) {
     const Inside in = inside(p, w);
+    WallSummary shown{WallCase::TwoWay, std::nullopt, false};
     if (w == Wall::B && sameLengthTexts(p)) {
         out.line(sameLengthLine);
-        return;
+        shown.refersToH = true;
+        return shown;
     }
     out.line("          2.池内水压力作用下池壁内力");
     const std::string Pw = num(p.q.Pw), span = num(spanSquared(in.plate));
-    for (std::size_t i = 0; i < plateColumns.size(); ++i)
+    for (std::size_t i = 0; i < plateColumns.size(); ++i) {
         out.line(plateColumns[i].waterLine, in.Sx31[i], " *", Pw, " * ", span, "=", in.Mx31w[i],
                  "(KN-m)");
+        shown.consider(plateColumns[i].Mx31w, in.Mx31w[i]);
+    }
+    return shown;
 }
 
 } // namespace varkel::walls

@@ -171,7 +171,7 @@ class Soak : public ::testing::Test {
 std::string described(const Fields& f) {
     std::string s;
     for (const auto& info : fieldTable())
-        s += " " + std::string(info.name) + "=\"" + f.*info.text + "\"";
+        s.append(" ").append(info.name).append("=\"").append(f.*info.text).append("\"");
     return s;
 }
 

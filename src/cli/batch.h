@@ -1,0 +1,46 @@
+// Batch runs: one calculation book per row of a table, and a summary of every verdict, with the
+// rows computed on several threads and the same files whatever their number.
+#pragma once
+
+#include "calc/fields.h"
+#include "io/encoding.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace varkel::cli {
+
+struct BatchSettings {
+    QString table;  // the CSV file
+    QString outDir; // created when missing; receives <id>.txt and summary.csv
+    unsigned jobs = 1;
+    std::string date; // the closing line's date text, the same in every book
+    io::Encoding encoding = io::Encoding::Gbk;
+    Fields base; // the texts of the fields the table has no column for
+};
+
+struct Progress {
+    std::size_t done = 0;   // books written
+    std::size_t failed = 0; // rows without a book
+    double seconds = 0;     // since the batch began
+};
+
+struct BatchSinks {
+    std::function<void(const std::string&)> message; // one line, without its end
+    std::function<void(const Progress&)> progress;   // may be empty; called now and then
+};
+
+struct BatchOutcome {
+    int status = 0; // an exit status of varkel-report
+    std::size_t rows = 0, books = 0, refused = 0;
+};
+
+// Reads the table a row at a time, with at most a few rows per thread between being read and
+// having their summary record written, so that memory does not grow with the table. The books
+// are written as soon as each is done; the summary records in the table's order.
+BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks);
+
+} // namespace varkel::cli

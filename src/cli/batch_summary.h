@@ -1,0 +1,22 @@
+// summary.csv of a batch: one record per pool, in the table's order, with the verdicts and the
+// figures that its book prints, or why it has none.
+#pragma once
+
+#include "calc/run.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace varkel::cli {
+
+// The byte-order mark, so that a spreadsheet reads the Chinese as UTF-8, and the column names.
+std::string summaryHead();
+
+// A pool whose book was written.
+std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run);
+
+// A pool with no book: the error stands where the figures would be.
+std::string failedSummaryRecord(std::string_view id, std::size_t row, std::string_view error);
+
+} // namespace varkel::cli

@@ -1,0 +1,141 @@
+#include "cli/batch_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varkel::cli {
+namespace {
+
+csv::Record record(std::vector<std::string> cells, std::size_t row = 1) {
+    csv::Record r;
+    r.cells = std::move(cells);
+    r.row = row;
+    return r;
+}
+
+struct HeaderCase {
+    std::vector<std::string> names;
+    const char* refused; // a part of the message refusing the table; nullptr when accepted
+    const char* unused;  // a part of the note on an unused column; nullptr when none
+};
+
+TEST(BatchHeader, AcceptsAnySubsetOfFieldsAndOneIdEachOnce) {
+    const HeaderCase cases[] = {
+        {{"Kf", "H", "id", "h2"}, nullptr, nullptr},
+        {{"id"}, nullptr, nullptr},
+        {{"H0"}, nullptr, nullptr},
+        {{"H", "h0"}, nullptr, "第 2 列“h0”不是字段名"}, // the book's label, not the field's name
+        {{"H", ""}, nullptr, "第 2 列“”"},
+        {{"H ", "B"}, nullptr, "第 1 列“H ”"},
+        {{"ID"}, nullptr, "“ID”"},
+        {{"H", "B", "H"}, "第 3 列“H”与第 1 列重复", nullptr},
+        {{"id", "H", "id"}, "第 3 列“id”与第 1 列重复", nullptr},
+    };
+    for (const auto& c : cases) {
+        const HeaderResult h = readHeader(record(c.names));
+        if (c.refused) {
+            EXPECT_FALSE(h.header) << c.refused;
+            EXPECT_NE(h.error.find(c.refused), std::string::npos) << h.error;
+            continue;
+        }
+        ASSERT_TRUE(h.header) << h.error;
+        if (!c.unused) {
+            EXPECT_TRUE(h.header->unknown.empty()) << h.header->unknown.front();
+            continue;
+        }
+        ASSERT_EQ(h.header->unknown.size(), 1u) << c.unused;
+        EXPECT_NE(h.header->unknown[0].find(c.unused), std::string::npos) << h.header->unknown[0];
+    }
+    const HeaderResult h = readHeader(record({"Kf", "id", "H"}));
+    ASSERT_TRUE(h.header);
+    EXPECT_TRUE(h.header->hasIds);
+    EXPECT_EQ(h.header->columns,
+              (std::vector<const FieldInfo*>{findField("Kf"), nullptr, findField("H")}));
+}
+
+// An unused column before the id column is neither a field nor the id.
+TEST(BatchHeader, UnusedColumnsAreSkippedInTheRows) {
+    const Header h = *readHeader(record({"B0", "id", "H"})).header;
+    IdRegister ids;
+    const Row r = readRow(h, record({"9000", "p1", "4000"}, 2), Fields{}, ids);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.id, "p1");
+    EXPECT_EQ(r.fields.H, "4000");
+    EXPECT_EQ(r.fields.B, Fields{}.B);
+}
+
+TEST(BatchIds, OnlyPlainFileNamesAreAccepted) {
+    for (const std::string id : {"1", "池-A_3", "a.b", " lead", "x..y", "con1", "comX"})
+        EXPECT_EQ(unsafeIdReason(id), "") << id;
+    const std::string tooLong(maxIdBytes + 1, 'a');
+    const std::pair<std::string, const char*> refused[] = {
+        {"", "为空"},
+        {".", "“.”"},
+        {"..", "“..”"},
+        {"../x", "路径分隔符“/”"},
+        {"a\\b", "路径分隔符“\\”"},
+        {"C:x", "“:”"},
+        {"a*b", "“*”"},
+        {std::string("a\0b", 3), "控制字符"},
+        {"a\nb", "控制字符"},
+        {"x.", "结尾"},
+        {"x ", "结尾"},
+        {"CON", "设备名"},
+        {"nul.txt", "设备名"},
+        {"Lpt9", "设备名"},
+        {tooLong, "字节"},
+    };
+    for (const auto& [id, reason] : refused)
+        EXPECT_NE(unsafeIdReason(id).find(reason), std::string::npos) << id;
+    EXPECT_EQ(unsafeIdReason(std::string(maxIdBytes, 'a')), "");
+}
+
+TEST(BatchRows, CellsReplaceTheBaseTextsExactlyAndTheRowNumberNamesThePool) {
+    const Header h = *readHeader(record({"H0", "Hd"})).header;
+    Fields base;
+    base.H = "6000";
+    IdRegister ids;
+    const Row r = readRow(h, record({" 3000", ""}, 7), base, ids);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.id, "7");
+    EXPECT_EQ(r.fields.H0, " 3000");
+    EXPECT_EQ(r.fields.Hd, "");
+    EXPECT_EQ(r.fields.H, "6000");
+    EXPECT_EQ(r.fields.B, Fields{}.B);
+}
+
+struct RowCase {
+    std::vector<std::string> cells;
+    const char* error; // a part of it; "" for a good row
+    const char* id;
+};
+
+// The rows follow each other through one register, as in a table.
+TEST(BatchRows, RefusesMisshapenRowsUnsafeIdsAndRepeatedIds) {
+    const Header h = *readHeader(record({"id", "H"})).header;
+    const RowCase rows[] = {
+        {{"a", "3000"}, "", "a"},
+        {{"b"}, "有 1 格，表头有 2 格", "b"},
+        {{"c", "1", "2"}, "有 3 格，表头有 2 格", "c"},
+        {{"../x", "3000"}, "编号“../x”不能作文件名：含有路径分隔符", "../x"},
+        {{"A", "3000"}, "与第 2 行的编号相同", "A"},
+        {{"b", "3000"}, "", "b"}, // the short row took no id
+        {{"\xFF", "3000"}, "第 1 格不是 UTF-8", ""},
+        {{"d", "30\xC0\x80"}, "第 2 格不是 UTF-8", "d"}, // an overlong form of NUL
+        {{"", "3000"}, "为空", ""},
+    };
+    IdRegister ids;
+    std::size_t row = 2;
+    for (const RowCase& c : rows) {
+        SCOPED_TRACE(row);
+        const Row r = readRow(h, record(c.cells, row++), Fields{}, ids);
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.empty(), std::string(c.error).empty()) << r.error;
+        EXPECT_EQ(r.id, c.id);
+    }
+}
+
+} // namespace
+} // namespace varkel::cli

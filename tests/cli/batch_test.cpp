@@ -1,0 +1,529 @@
+// Batch runs: the books against single runs, summary.csv against the books, bad rows, and the
+// same files whatever the number of threads.
+#include "calc/run.h"
+#include "cli/batch.h"
+#include "cli/csv.h"
+#include "cli/options.h"
+#include "io/encoding.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../io/test_files.h"
+
+namespace varkel::cli {
+namespace {
+
+using testing_files::put;
+using testing_files::readAll;
+using Lines = std::vector<std::string>;
+using Cells = std::vector<std::string>;
+using Texts = std::vector<std::pair<const char*, const char*>>;
+
+constexpr const char* date = "2026-12-21 9:05:07";
+
+struct Pool {
+    std::string id;
+    Texts texts; // the others at their defaults
+};
+
+Fields fieldsOf(const Texts& texts) {
+    Fields f;
+    for (const auto& [name, text] : texts)
+        f.*findField(name)->text = text;
+    return f;
+}
+
+// Every wall case of both pool kinds, both walls' orders, the ratio bounds, dry ground, no
+// columns, a negative column count, and each verdict both ways, ties included.
+const std::vector<Pool>& variedPools() {
+    static const std::vector<Pool> pools = {
+        {"default", {}},
+        {"two-way-6000-4000", {{"H", "6000"}, {"B", "4000"}, {"H0", "4000"}}},
+        {"two-way-texts-differ", {{"H", "6000"}, {"B", "6000.0"}, {"H0", "4000"}}},
+        {"b-shorter-than-h0", {{"H", "3000"}, {"B", "2000"}, {"H0", "3000"}}},
+        {"deep-both", {{"H", "1100"}, {"B", "1000"}}},
+        {"deep-same-dry", {{"H", "1000"}, {"B", "1000"}, {"Hd", "0"}, {"Kf", ""}}},
+        {"deep-ground-water", {{"H", "1000"}, {"B", "800"}, {"H0", "4000"}, {"Hd", "2500"}}},
+        {"ratio-half", {{"H", "1200"}, {"B", "1000"}}},
+        {"ratio-two", {{"H", "4800"}, {"B", "1199"}}},
+        {"b-two-way-h-cantilever", {{"H", "10000"}, {"B", "4000"}, {"H0", "3000"}}},
+        {"b-cantilever-h-two-way", {{"H", "4000"}, {"B", "7000"}, {"H0", "3000"}}},
+        {"both-cantilevers", {{"H", "10000"}, {"B", "9000"}, {"H0", "4000"}}},
+        {"cantilever-dry", {{"H", "12000"}, {"Hd", "0"}, {"Kf", "0"}}},
+        {"tall-wide-moments", {{"H", "30000"}, {"B", "27000"}, {"H0", "12000"}}},
+        {"no-columns", {{"n1", "0"}}},
+        {"no-columns-dry", {{"n1", "0"}, {"a1", "0"}, {"Hd", "0"}}},
+        {"negative-columns", {{"C1", "0"}, {"n1", "-1"}, {"R", "46"}, {"D1", "20"}}},
+        {"bearing-short", {{"R", "40"}}},
+        {"bearing-tie", {{"R", "46"}}},
+        {"bearing-just", {{"R", "46.5"}}},
+        {"overall-tie", {{"R", "46"}, {"Hd", "3805"}, {"Kf", "1"}}},
+        {"overall-short", {{"Hd", "2400"}, {"Kf", "1.15"}, {"ht", "0"}}},
+        {"local-short", {{"Hd", "2000"}}},
+        {"soft-soil", {{"D1", "20"}, {"ht", "1200"}, {"P1", "3.0"}}},
+        {"open", {{"h2", "0"}, {"Hw", "1000"}}},
+        {"open-dry", {{"h2", "0"}, {"Hd", "0"}}},
+        {"open-columns-ignored", {{"h2", "0.0"}, {"n1", "4"}}},
+        {"open-ratio-ends", {{"h2", "0"}, {"H", "9000"}, {"B", "1500"}, {"H0", "3000"}}},
+        {"open-x036", {{"h2", "0"}, {"H", "10000"}, {"B", "6000"}, {"H0", "3600"}}},
+        {"open-h-cantilever", {{"h2", "0"}, {"H", "12000"}, {"B", "6000"}, {"H0", "3600"}}},
+        {"open-b-cantilever", {{"h2", "0"}, {"H", "4000"}, {"B", "12000"}, {"H0", "3600"}}},
+        {"open-both-cantilevers", {{"h2", "0"}, {"H", "12000"}, {"B", "11000"}, {"H0", "3000"}}},
+        {"open-deep-same", {{"h2", "0"}, {"H", "3000"}, {"B", "3000"}, {"H0", "7000"}}},
+        {"open-deep-texts-differ",
+         {{"h2", "0"}, {"H", "6000"}, {"B", "6000.0"}, {"H0", "13000"}, {"Hd", "2000"}}},
+        {"open-deep-h-two-way-b", {{"h2", "0"}, {"H", "1000"}, {"B", "3000"}}},
+        {"blank texts kept", {{"H", " 3000"}, {"Kf", " 1.10 "}}},
+    };
+    return pools;
+}
+
+// Every field has a column, in the table's own order, so that each cell is a text of the row.
+const std::vector<std::string_view>& columnOrder() {
+    static const std::vector<std::string_view> order = {"Kf", "id", "H",  "B",  "H0", "h4",
+                                                        "h1", "h2", "ht", "C1", "P1", "R",
+                                                        "D1", "Hw", "n1", "a1", "Hd"};
+    return order;
+}
+
+std::string tableOf(const std::vector<Pool>& pools) {
+    Cells head(columnOrder().begin(), columnOrder().end());
+    std::string text = csv::recordText(head);
+    for (const Pool& p : pools) {
+        const Fields f = fieldsOf(p.texts);
+        Cells cells;
+        for (const std::string_view name : columnOrder())
+            cells.push_back(name == "id" ? p.id : f.*findField(name)->text);
+        text += csv::recordText(cells);
+    }
+    return text;
+}
+
+struct Batched {
+    BatchOutcome outcome;
+    Lines messages;
+};
+
+Batched runTable(const QString& dir, const std::string& table, unsigned jobs,
+                 Fields base = Fields{}) {
+    put(dir + "/table.csv", table);
+    BatchSettings s{dir + "/table.csv", dir + "/out", jobs, date, io::Encoding::Gbk, base};
+    Batched b;
+    const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
+    b.outcome = runBatch(s, sinks);
+    return b;
+}
+
+// summary.csv as records of named cells.
+struct Summary {
+    std::map<std::string, std::size_t> column;
+    std::vector<Cells> rows;
+
+    const std::string& cell(std::size_t row, const std::string& name) const {
+        return rows.at(row).at(column.at(name));
+    }
+};
+
+Summary readSummary(const QString& path) {
+    const std::string bytes = readAll(path);
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "a spreadsheet needs the mark for UTF-8";
+    csv::Reader reader(csv::textSource(bytes));
+    Summary s;
+    const auto head = reader.next();
+    if (!head) return s;
+    for (std::size_t i = 0; i < head->cells.size(); ++i)
+        s.column[head->cells[i]] = i;
+    while (const auto r = reader.next()) {
+        EXPECT_EQ(r->error, "");
+        EXPECT_EQ(r->cells.size(), head->cells.size());
+        s.rows.push_back(r->cells);
+    }
+    return s;
+}
+
+Lines book(const Pool& p) {
+    return runCalculation(fieldsOf(p.texts), date).output->lines;
+}
+
+std::string gbkBook(const Pool& p) {
+    return *io::encodeReport(book(p), io::Encoding::Gbk).bytes;
+}
+
+bool has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines from the first that starts with `first` up to the first after it that starts with
+// one of `ends`.
+Lines part(const Lines& lines, const std::string& first, const std::vector<std::string>& ends) {
+    const auto b = std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.starts_with(first); });
+    const auto e = std::find_if(b == lines.end() ? b : b + 1, lines.end(), [&](const auto& l) {
+        return std::any_of(ends.begin(), ends.end(), [&](const auto& x) { return l == x; });
+    });
+    return Lines(b, e);
+}
+
+// A figure of the summary as the book prints it: a blank or "-", the digits, a blank.
+std::string printed(const std::string& figure) {
+    return (figure.starts_with('-') ? figure : " " + figure) + " ";
+}
+
+// The figure on the result line two below the formula line that starts with `formula`.
+std::string resultBelow(const Lines& lines, const std::string& formula) {
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.starts_with(formula); });
+    if (lines.end() - at < 3) return "<missing>";
+    const std::regex result("^ += +(\\S+) *\\(KN/m\\^2\\)$");
+    std::smatch m;
+    return std::regex_match(at[2], m, result) ? m[1].str() : "<no result>";
+}
+
+void expectChecksAgree(const Summary& s, std::size_t i, const Lines& b) {
+    const auto cell = [&](const char* name) { return s.cell(i, name); };
+    const std::string& bearing = cell("一.地基承载力");
+    const std::string verdict = "            R0 = " + printed(cell("R0(KN/m^2)"));
+    EXPECT_TRUE(has(b, verdict + "(KN/m^2) < R = " + cell("R(KN/m^2)") +
+                           "(KN /m^2)   地基承载力满足要求!") == (bearing == "满足"));
+    EXPECT_TRUE(has(b, verdict + "(KN/m^2) > R =" + cell("R(KN/m^2)") +
+                           "(KN/m^2)  ****地基承载力不足****") == (bearing == "不足"));
+
+    const Lines two = part(b, "    二.", {"    三.水池局部抗浮验算"});
+    const std::string overall = "         Fk=" + printed(cell("Fk(KN)")) + "(KN) ";
+    const std::string KfFw = " Kf * Fw=" + printed(cell("Kf*Fw(KN)")) + "(KN)";
+    EXPECT_EQ(has(two, overall + ">" + KfFw + "   整体抗浮验算满足要求!"),
+              cell("二.整体抗浮") == "满足");
+    EXPECT_EQ(has(two, overall + "<" + KfFw + "    ****整体抗浮能力不足****"),
+              cell("二.整体抗浮") == "不足");
+    EXPECT_EQ(has(two, "         地下水位在底板以下,不需验算"), cell("二.整体抗浮") == "不需验算");
+
+    const Lines three = part(b, "    三.", {"    四.荷 载 计 算"});
+    const std::string local = "          G1=" + printed(cell("G1(KN/m^2)")) +
+                              "(KN/m^2) ? Fw1=" + printed(cell("Fw1(KN/m^2)")) + "(KN/m^2)    ";
+    const auto localLine = [&](char sign, const char* end) {
+        std::string l = local;
+        l[l.find('?')] = sign;
+        return has(three, l + end);
+    };
+    EXPECT_EQ(localLine('>', "水池局部抗浮验算满足要求!"), cell("三.局部抗浮") == "满足");
+    EXPECT_EQ(localLine('<', "****局部抗浮能力不足****!"), cell("三.局部抗浮") == "不足");
+    EXPECT_EQ(has(three, "         地下水位在底板以下,不需验算"),
+              cell("三.局部抗浮") == "不需验算");
+    EXPECT_EQ(has(three, "         池内无支柱,不需验算"), cell("三.局部抗浮") == "无支柱");
+    EXPECT_EQ(three.size() == 1, cell("三.局部抗浮").empty()); // the heading alone
+
+    EXPECT_EQ(resultBelow(b, "          池壁顶端Pt2"), cell("Pt2(KN/m^2)"));
+    EXPECT_EQ(resultBelow(b, "          池壁底端Pt1"), cell("Pt1(KN/m^2)"));
+}
+
+// Every moment a block prints, in order: the figure between "=" and "(KN-m)".
+std::vector<std::string> moments(const Lines& block) {
+    static const std::regex figure("= *(-?[0-9.]+) *\\(KN-m\\)");
+    std::vector<std::string> found;
+    for (const std::string& line : block)
+        for (std::sregex_iterator m(line.begin(), line.end(), figure), end; m != end; ++m)
+            found.push_back((*m)[1].str());
+    return found;
+}
+
+std::string joined(const Lines& lines) {
+    std::string all;
+    for (const auto& l : lines)
+        all += l + "\n";
+    return all;
+}
+
+const std::map<std::string, std::string> caseWords = {
+    {"深池", "深池"}, {"双向板", "双向板计算池壁内力"}, {"挡土墙", "（挡土墙）"}};
+
+void expectWallAgrees(const Summary& s, std::size_t i, const Lines& block, const char* wall) {
+    const std::string w(wall);
+    const std::string& wallCase = s.cell(i, w + "边工况");
+    const std::string& name = s.cell(i, w + "边弯矩");
+    const std::string& figure = s.cell(i, w + "边最大弯矩(KN-m)");
+    ASSERT_TRUE(caseWords.count(wallCase)) << w << " wall case “" << wallCase << "”";
+    const std::string text = joined(block);
+    EXPECT_NE(text.find(caseWords.at(wallCase)), std::string::npos) << w << ": " << wallCase;
+    const std::vector<std::string> all = moments(block);
+    if (all.empty()) {
+        EXPECT_EQ(figure, "") << w;
+        EXPECT_EQ(name, "") << w;
+        return;
+    }
+    // The first of the largest magnitude, as printed.
+    const auto magnitude = [](const std::string& m) { return std::fabs(std::stod(m)); };
+    const auto largest =
+        std::max_element(all.begin(), all.end(),
+                         [&](const auto& a, const auto& b) { return magnitude(a) < magnitude(b); });
+    EXPECT_EQ(figure, *largest) << w;
+    EXPECT_NE(text.find(name), std::string::npos) << w << ": " << name;
+}
+
+const std::string hHeader = "    (H边)池壁内力计算", bHeader = "    (B边)池壁内力计算";
+const std::string closing = "      ";
+
+void expectWallsAgree(const Summary& s, std::size_t i, const Lines& b) {
+    expectWallAgrees(s, i, part(b, hHeader, {bHeader, closing}), "H");
+    const std::string refers = s.cell(i, "B边参见H边");
+    const std::string bText = joined(part(b, bHeader, {hHeader, closing}));
+    const bool referenceLine =
+        has(b, "     由于B边池壁高度与H边相同,故计算从略，内力计算结果参见H边池壁计算。") ||
+        bText.find("参见H边池壁计算") != std::string::npos ||
+        bText.find("同H边,计算从略") != std::string::npos;
+    EXPECT_EQ(referenceLine, refers == "是");
+    if (refers != "是") return expectWallAgrees(s, i, part(b, bHeader, {hHeader, closing}), "B");
+    for (const char* c : {"边工况", "边弯矩", "边最大弯矩(KN-m)"})
+        EXPECT_EQ(s.cell(i, std::string("B") + c), s.cell(i, std::string("H") + c)) << c;
+}
+
+TEST(Batch, BooksAreTheSingleRunsBytesAndTheSummaryAgreesWithThem) {
+    QTemporaryDir dir;
+    const auto& pools = variedPools();
+    const Batched b = runTable(dir.path(), tableOf(pools), 4);
+    EXPECT_EQ(b.outcome.status, exitOk);
+    EXPECT_EQ(b.outcome.books, pools.size());
+    EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+    const Summary s = readSummary(dir.filePath("out/summary.csv"));
+    ASSERT_EQ(s.rows.size(), pools.size());
+    for (std::size_t i = 0; i < pools.size(); ++i) {
+        const Pool& p = pools[i];
+        SCOPED_TRACE(p.id);
+        EXPECT_TRUE(readAll(dir.filePath(QString::fromStdString("out/" + p.id + ".txt"))) ==
+                    gbkBook(p));
+        EXPECT_EQ(s.cell(i, "id"), p.id);
+        EXPECT_EQ(s.cell(i, "行号"), std::to_string(i + 2)); // the header is row 1
+        EXPECT_EQ(s.cell(i, "错误"), "");
+        const Lines b = book(p);
+        expectChecksAgree(s, i, b);
+        expectWallsAgree(s, i, b);
+    }
+    // The table covers what it claims: every verdict word and every case of both walls.
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; i < s.rows.size(); ++i)
+        for (const char* c : {"一.地基承载力", "二.整体抗浮", "三.局部抗浮", "H边工况", "B边工况"})
+            ++seen[std::string(c) + "=" + s.cell(i, c)];
+    for (const char* v :
+         {"一.地基承载力=满足", "一.地基承载力=不足", "二.整体抗浮=满足", "二.整体抗浮=不足",
+          "二.整体抗浮=不需验算", "三.局部抗浮=满足", "三.局部抗浮=不足", "三.局部抗浮=不需验算",
+          "三.局部抗浮=无支柱", "三.局部抗浮=", "H边工况=深池", "H边工况=双向板", "H边工况=挡土墙",
+          "B边工况=深池", "B边工况=双向板", "B边工况=挡土墙"})
+        EXPECT_GT(seen[v], 0) << v;
+}
+
+struct BadRow {
+    std::string cells; // the record's text, without its line end
+    const char* error; // a part of the summary's error and of the message
+};
+
+TEST(Batch, BadRowsAreReportedWithTheirRowNumberAndTheOthersDone) {
+    const BadRow rows[] = {
+        {"ok-1,3000,500", nullptr},
+        {"letter,3000x,500", "水池长度(mm)= (H) 的内容“3000x”不是数"},
+        {"dry-below,3000,-500", "(Hd) 不能为负数"},
+        {"short,3000", "有 2 格，表头有 3 格"},
+        {"../x,3000,500", "编号“../x”不能作文件名"},
+        {"OK-1,4000,500", "编号“OK-1”与第 2 行的编号相同"},
+        {"no-height,3000,500,", "有 4 格"},
+        {"ok-2,6000,0", nullptr},
+        {"\"quo\"te,1,2", "闭合引号后还有文字"},
+        {"ok-3,3000,0", nullptr},
+    };
+    std::string table = "id,H,Hd\r\n";
+    for (const BadRow& r : rows)
+        table += r.cells + "\r\n";
+    QTemporaryDir dir;
+    const Batched b = runTable(dir.path(), table, 3);
+    EXPECT_EQ(b.outcome.status, exitBadInput);
+    EXPECT_EQ(b.outcome.books, 3u);
+    EXPECT_EQ(b.outcome.refused, 7u);
+    ASSERT_EQ(b.messages.size(), 8u);
+    EXPECT_EQ(b.messages.back(), "7 行因输入有误未能计算（共 10 行），见 summary.csv");
+    const Summary s = readSummary(dir.filePath("out/summary.csv"));
+    ASSERT_EQ(s.rows.size(), std::size(rows));
+    std::size_t message = 0;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::string row = std::to_string(i + 2);
+        SCOPED_TRACE(row);
+        EXPECT_EQ(s.cell(i, "行号"), row);
+        if (!rows[i].error) {
+            EXPECT_EQ(s.cell(i, "错误"), "");
+            EXPECT_EQ(s.cell(i, "一.地基承载力"), "满足");
+            continue;
+        }
+        EXPECT_NE(s.cell(i, "错误").find(rows[i].error), std::string::npos) << s.cell(i, "错误");
+        EXPECT_EQ(s.cell(i, "R0(KN/m^2)"), ""); // the error stands instead of the figures
+        const std::string& m = b.messages[message++];
+        EXPECT_TRUE(m.starts_with("第 " + row + " 行")) << m;
+        EXPECT_NE(m.find(rows[i].error), std::string::npos) << m;
+    }
+    const QStringList books = QDir(dir.filePath("out")).entryList({"*.txt"}, QDir::Files);
+    EXPECT_EQ(books, (QStringList{"ok-1.txt", "ok-2.txt", "ok-3.txt"}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.txt")));
+}
+
+// A mistyped column name is reported as row 1 and its column left unused; the pools are still
+// done, with that field's base text.
+TEST(Batch, AHeaderWithAnUnknownNameIsReportedAndTheRowsAreDone) {
+    QTemporaryDir dir;
+    const Batched b = runTable(dir.path(), "id,H,B0\n1,3000,3000\n2,4000,3000\n", 2);
+    EXPECT_EQ(b.outcome.status, exitBadInput);
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_TRUE(b.messages[0].starts_with("第 1 行：表头第 3 列“B0”不是字段名")) << b.messages[0];
+    const Summary s = readSummary(dir.filePath("out/summary.csv"));
+    ASSERT_EQ(s.rows.size(), 3u);
+    EXPECT_EQ(s.cell(0, "行号"), "1");
+    EXPECT_NE(s.cell(0, "错误").find("“B0”"), std::string::npos);
+    EXPECT_EQ(s.cell(1, "id"), "1");
+    EXPECT_EQ(s.cell(2, "错误"), "");
+    EXPECT_TRUE(readAll(dir.filePath("out/2.txt")) == gbkBook({"", {{"H", "4000"}}}));
+}
+
+TEST(Batch, AHeaderNamingAFieldTwiceRefusesTheWholeTable) {
+    QTemporaryDir dir;
+    const Batched b = runTable(dir.path(), "id,H,H\n1,3000,4000\n", 2);
+    EXPECT_EQ(b.outcome.status, exitBadInput);
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_NE(b.messages[0].find("第 3 列“H”与第 2 列重复"), std::string::npos) << b.messages[0];
+    EXPECT_EQ(readSummary(dir.filePath("out/summary.csv")).rows.size(), 1u);
+    EXPECT_TRUE(QDir(dir.filePath("out")).entryList({"*.txt"}, QDir::Files).isEmpty());
+}
+
+TEST(Batch, FieldsWithoutAColumnTakeTheBaseTextsAndRowsWithoutIdsTheirNumbers) {
+    QTemporaryDir dir;
+    const Batched b = runTable(dir.path(), "H0\n2400\n\n3000\n", 2, fieldsOf({{"h2", "0"}}));
+    EXPECT_EQ(b.outcome.status, exitOk);
+    EXPECT_TRUE(readAll(dir.filePath("out/2.txt")) == gbkBook({"", {{"h2", "0"}}}));
+    EXPECT_TRUE(readAll(dir.filePath("out/4.txt")) ==
+                gbkBook({"3000", {{"h2", "0"}, {"H0", "3000"}}}));
+    EXPECT_EQ(readSummary(dir.filePath("out/summary.csv")).rows.size(), 2u); // the blank line
+}
+
+// A pool whose book cannot be written is status 1; the rows after it are still done, so that
+// the files do not depend on the number of threads.
+TEST(Batch, AFailedWriteIsStatusOneNamingThePath) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("out/b.txt")));
+    const Batched b = runTable(dir.path(), "id\na\nb\nc\n", 2);
+    EXPECT_EQ(b.outcome.status, exitWriteFailed);
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_TRUE(b.messages[0].starts_with("第 3 行（b）：无法写入报告文件")) << b.messages[0];
+    EXPECT_NE(b.messages[0].find("b.txt"), std::string::npos);
+    EXPECT_TRUE(QFile::exists(dir.filePath("out/c.txt")));
+    EXPECT_NE(readSummary(dir.filePath("out/summary.csv")).cell(1, "错误").find("b.txt"),
+              std::string::npos);
+}
+
+std::map<QString, std::string> tree(const QString& folder) {
+    std::map<QString, std::string> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files[name] = readAll(folder + "/" + name);
+    return files;
+}
+
+TEST(Batch, AnyNumberOfThreadsWritesTheSameFiles) {
+    std::vector<Pool> pools;
+    for (int copy = 0; copy < 6; ++copy) { // more rows than any window of rows in flight
+        for (Pool p : variedPools()) {
+            p.id.append("-").append(std::to_string(copy)); // GCC 12 warns falsely on "-" + s
+            pools.push_back(std::move(p));
+        }
+        pools.push_back({"zero-height-" + std::to_string(copy), {{"H0", "0"}}});
+    }
+    const std::string table = tableOf(pools) + "short,1\r\n";
+    std::map<QString, std::string> first;
+    for (const unsigned jobs : {1u, 3u, 5u}) {
+        SCOPED_TRACE(jobs);
+        QTemporaryDir dir;
+        const Batched b = runTable(dir.path(), table, jobs);
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        const auto files = tree(dir.filePath("out"));
+        EXPECT_EQ(files.size(), 6 * variedPools().size() + 1); // and summary.csv
+        if (first.empty())
+            first = files;
+        else
+            EXPECT_TRUE(files == first);
+    }
+}
+
+struct Process {
+    int status = -1;
+    std::string out, err;
+};
+
+Process varkelReport(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VARKEL_REPORT_EXE), args);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return {};
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+TEST(BatchCommand, WritesWhatSingleCommandsWrite) {
+    QTemporaryDir dir;
+    put(dir.filePath("t.csv"), "\xEF\xBB\xBFid,H,Hd\r\nwide,12000,0\r\nopen,3000,500\r\n");
+    const Process batch = varkelReport(
+        {"--batch", dir.filePath("t.csv"), "--out", dir.filePath("out"), "--date", date, "h2=0"});
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(batch.err, ""); // no progress line when standard error is no terminal
+    EXPECT_EQ(batch.out, "");
+    const std::pair<const char*, QStringList> singles[] = {{"wide", {"H=12000", "Hd=0"}},
+                                                           {"open", {"H=3000", "Hd=500"}}};
+    for (const auto& [id, fields] : singles) {
+        const QString single = dir.filePath(QString(id) + ".single");
+        const Process one =
+            varkelReport(QStringList{"-o", single, "--date", date, "h2=0"} + fields);
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_TRUE(readAll(single) == readAll(dir.filePath("out/") + id + ".txt")) << id;
+    }
+    const Process refused = varkelReport(
+        {"--batch", dir.filePath("t.csv"), "--out", dir.filePath("out"), "H0=abc", "--jobs", "1"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("2 行因输入有误未能计算"), std::string::npos) << refused.err;
+}
+
+struct OptionCase {
+    std::vector<std::string_view> args;
+    const char* error; // a part of it; nullptr when the line is good
+};
+
+TEST(BatchCommand, OptionsBelongTogether) {
+    const OptionCase cases[] = {
+        {{"--batch", "t.csv", "--out", "d", "--jobs", "3"}, nullptr},
+        {{"--batch", "t.csv"}, "--batch 需要 --out DIR"},
+        {{"--batch", "t.csv", "--out", "d", "-o", "f"}, "-o"},
+        {{"--out", "d"}, "--out 只用于 --batch"},
+        {{"--jobs", "2"}, "--jobs 只用于 --batch"},
+        {{"--batch", "t", "--out", "d", "--jobs", "0"}, "“0”"},
+        {{"--batch", "t", "--out", "d", "--jobs", "2x"}, "“2x”"},
+        {{"--batch", "t", "--out", "d", "--jobs", "-1"}, "“-1”"},
+        {{"--batch", "t", "--out", "d", "--jobs", "1025"}, "“1025”"},
+        {{"--batch"}, "--batch 缺少参数"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = parseArguments(c.args);
+        if (!c.error) {
+            ASSERT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(r.options->jobs, 3u);
+            EXPECT_EQ(r.options->effectiveEncoding(), io::Encoding::Gbk);
+            continue;
+        }
+        EXPECT_FALSE(r.ok()) << c.error;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+}
+
+} // namespace
+} // namespace varkel::cli
