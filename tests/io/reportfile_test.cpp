@@ -110,28 +110,7 @@ TEST(WriteReportFile, WriteCutShortKeepsTheOldReport) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.tmp"});
 }
 
-// Points the user's cache folder at a fresh temporary folder for one test.
-class ReportFileInCache : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        saved_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home_.filePath("cache")));
-        QCoreApplication::setApplicationName("varkel-test");
-    }
-    void TearDown() override {
-        if (saved_.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", saved_);
-    }
-
-    QString expectedPath() const { return home_.filePath("cache/varkel-test/Varkel.tmp"); }
-
-  private:
-    QTemporaryDir home_;
-    QByteArray saved_;
-};
+using testing_files::ReportFileInCache;
 
 TEST_F(ReportFileInCache, RunCreatesTheFolderAndWritesTheGbkReport) {
     ASSERT_EQ(reportFilePath(), expectedPath());

@@ -147,25 +147,7 @@ class FieldSets {
 };
 
 // The report file in a fresh cache folder of its own.
-class Soak : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        saved_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home_.filePath("cache")));
-        QCoreApplication::setApplicationName("varkel-soak");
-    }
-    void TearDown() override {
-        if (saved_.isNull())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", saved_);
-    }
-
-  private:
-    QTemporaryDir home_;
-    QByteArray saved_;
-};
+using Soak = testing_files::ReportFileInCache;
 
 // The field set, for a failure message: NAME=TEXT as the command line takes it.
 std::string described(const Fields& f) {
