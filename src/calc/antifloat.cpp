@@ -45,7 +45,8 @@ Verdict writeLocalChecks(const Pool& p, Report& out) {
     out.line("          局 部 浮 力Fw1 = 10 * ( Hd + h1 )");
     out.line("                         = 10 * (", num(x.Hd / 1000), " + ", h1, ")");
     out.line("                         = ", Fw1, "(KN/m^2)");
-    if (q.G1 - q.Fw1 > 0) {
+    // The difference is a 32-bit integer like G1 and Fw1: when it cannot be held the run stops.
+    if (storeInt("G1 - Fw1", double(q.G1) - double(q.Fw1)) > 0) {
         out.line("          G1=", G1, "(KN/m^2) > Fw1=", Fw1,
                  "(KN/m^2)    水池局部抗浮验算满足要求!");
         return Verdict::Sufficient;

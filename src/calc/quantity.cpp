@@ -233,6 +233,33 @@ std::optional<double> shortDecimal(std::string_view s) {
     return negative ? -v : v;
 }
 
+// A decimal (as isDecimal takes it) out of the double range is either too large or so small
+// that its nearest double is zero: its first significant digit stands below the decimal point.
+// The exponent is summed with saturation, as its digits may be any number.
+bool belowSmallestDouble(std::string_view s) {
+    std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    long long wholeDigits = 0, first = -1, digits = 0; // first: index of the first nonzero digit
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+        if (s[i] == '.') {
+            wholeDigits = digits;
+            continue;
+        }
+        if (first < 0 && s[i] != '0') first = digits;
+        ++digits;
+    }
+    if (s.find('.') == std::string_view::npos) wholeDigits = digits;
+    if (first < 0) return true;
+    long long exponent = 0;
+    bool negative = false;
+    if (i < s.size()) {
+        ++i;
+        if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+        for (; i < s.size(); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000000LL);
+    }
+    return wholeDigits - 1 - first + (negative ? -exponent : exponent) < 0;
+}
+
 #ifdef VARKEL_CHECK_FIXED
 // One unit of the last digit a fixed-width text keeps: of its last decimal, or of the fifteenth
 // significant digit when the digits after it are only the zeros that keep the magnitude.
@@ -283,7 +310,10 @@ std::optional<double> readNumber(std::string_view text) {
     if (text[0] == '+') text.remove_prefix(1); // from_chars takes no plus sign
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (end != text.data() + text.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range && belowSmallestDouble(text))
+        return text[0] == '-' ? -0.0 : 0.0;
+    if (ec != std::errc()) return std::nullopt;
     return value;
 }
 

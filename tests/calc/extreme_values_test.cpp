@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace varkel {
 namespace {
@@ -69,6 +71,37 @@ TEST(Run, SmallestNegativeSubnormalQuantities) {
             EXPECT_EQ(r.output->lines.back(), "                         【计算结束时间：d】");
         else
             EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << r.error;
+    }
+}
+
+// A text is a number whatever its size: when its nearest double is zero it reads as that zero,
+// with its sign. Only a magnitude beyond the largest double is refused.
+TEST(ReadNumber, TextsWhoseNearestDoubleIsZeroReadAsZero) {
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::pair<std::string, double> cases[] = {
+        {"1e-400", 0.0}, {"1e-324", 0.0},    {"-1e-400", -0.0},
+        {tiny, 0.0},     {"-" + tiny, -0.0}, {"0.0000001e-99999999999999999999", 0.0},
+    };
+    for (const auto& [text, value] : cases) {
+        const auto v = readNumber(text);
+        ASSERT_TRUE(v) << text;
+        EXPECT_EQ(*v, 0.0) << text;
+        EXPECT_EQ(std::signbit(*v), std::signbit(value)) << text;
+    }
+    for (const char* text : {"1e400", "-1e400", "1e99999999999999999999"})
+        EXPECT_FALSE(readNumber(text)) << text;
+}
+
+// Such a field goes on as "0" would, up to the divisor it makes zero.
+TEST(Run, AFieldWhoseNearestDoubleIsZeroRunsAsZero) {
+    for (const char* text : {"1e-400", "1e-324"}) {
+        Fields tiny, zero;
+        tiny.B = text;
+        zero.B = "0";
+        const RunResult a = runCalculation(tiny, "d"), b = runCalculation(zero, "d");
+        ASSERT_FALSE(b.ok());
+        EXPECT_EQ(a.error, b.error) << text;
+        EXPECT_EQ(a.field, "B") << text;
     }
 }
 

@@ -284,6 +284,24 @@ TEST(Run, ImpossibleQuantitiesStopTheRunWithAClearError) {
     }
 }
 
+// The local check's difference is a 32-bit integer operation like the rounded quantities: when
+// it cannot be held the run stops with it named, instead of a verdict from a wrapped number.
+TEST(AntiFloating, LocalDifferenceBeyondThirtyTwoBitsStopsTheRun) {
+    Fields f;
+    f.H = "1000";
+    f.B = "1000";
+    f.h4 = "0";
+    f.C1 = "91.6";
+    f.h1 = "-2.1e11";
+    f.n1 = "1350000000";
+    f.Hd = "500";
+    const RunResult r = runCalculation(f, "d");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("G1 - Fw1"), std::string::npos) << r.error;
+    EXPECT_EQ(r.field, "");
+}
+
 TEST(Run, ClosingLineCarriesTheDateText) {
     const Lines lines = reportOf(Fields{});
     ASSERT_GE(lines.size(), 3u);
