@@ -6,8 +6,9 @@ JOBS ?= $(shell nproc)
 deps:
 	./scripts/install-deps.sh
 
+# The program alone: neither GoogleTest nor Google Benchmark is needed to build it.
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARKEL_BENCH=OFF
 	cmake --build build -j $(JOBS)
 
 # Without a display (and no Qt platform chosen) the windows cannot open: the default report goes
@@ -26,8 +27,10 @@ test: deps
 	cmake --build build-san -j $(JOBS)
 	cd build-san && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	./build/bin/varkel-bench
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARKEL_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	./build-bench/bin/varkel-bench
 
 # The libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/corpus; the inputs it adds stay
 # in build-fuzz/corpus. A crash, a hang or a broken property fails the target and leaves the
@@ -35,7 +38,7 @@ bench: build
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DVARKEL_FUZZ=ON
+		-DVARKEL_FUZZ=ON -DBUILD_TESTING=OFF -DVARKEL_BENCH=OFF -DVARKEL_APP=OFF
 	cmake --build build-fuzz --target varkel-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/bin/varkel-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -timeout=10 \

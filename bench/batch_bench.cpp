@@ -1,7 +1,7 @@
 // Batch runs: a table of pools on several threads against the same pools as single runs one
 // after the other, each run to its book file; and the batch's peak memory for tables of two
 // lengths, which streaming keeps level.
-#include "calc/run.h"
+#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "io/encoding.h"

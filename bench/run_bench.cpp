@@ -1,5 +1,5 @@
 // One calculation run from the sixteen field texts to the bytes of the report file.
-#include "calc/run.h"
+#include "run/run.h"
 #include "io/encoding.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // or a NUL included, is part of a field's text.
 
 #include "calc/fields.h"
-#include "calc/run.h"
+#include "run/run.h"
 #include "io/encoding.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // Needs a display: run it under xvfb-run when there is none.
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/form1.h"
-#include "app/form2.h"
+#include "app/input_window.h"
+#include "app/results_window.h"
 #include "app/resources.h"
 
 #include <QApplication>
@@ -63,9 +63,9 @@ bool exposed(QWidget* window) {
            window->windowHandle()->isExposed();
 }
 
-varkel::app::Form2* resultsWindow() {
+varkel::app::ResultsWindow* resultsWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* results = qobject_cast<varkel::app::Form2*>(w)) return results;
+        if (auto* results = qobject_cast<varkel::app::ResultsWindow*>(w)) return results;
     return nullptr;
 }
 
@@ -73,7 +73,7 @@ varkel::app::Form2* resultsWindow() {
 // input window is not timed.
 void calculateToResults(benchmark::State& state) {
     varkel::app::QtDialogs dialogs;
-    varkel::app::Form1 form(dialogs);
+    varkel::app::InputWindow form(dialogs);
     form.show();
     waitUntil([&] { return exposed(&form); });
     auto* calculate = form.findChild<QPushButton*>("Command1");

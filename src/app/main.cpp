@@ -1,6 +1,6 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/form1.h"
+#include "app/input_window.h"
 #include "app/instance.h"
 #include "app/resources.h"
 #include "app/startupprobe.h"
@@ -21,8 +21,8 @@ int main(int argc, char* argv[]) {
     const varkel::app::InstanceLock lock(varkel::app::instanceLockPath());
     varkel::app::warnIfOtherCopyRunning(lock, dialogs);
 
-    varkel::app::Form1 form1(dialogs);
-    form1.show();
-    varkel::app::StartupProbe::watch(form1, sinceStart);
+    varkel::app::InputWindow inputWindow(dialogs);
+    inputWindow.show();
+    varkel::app::StartupProbe::watch(inputWindow, sinceStart);
     return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "calc/fields.h"
 
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 
 namespace varkel {
 namespace {

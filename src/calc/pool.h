@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calc/fields.h"
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Report lines: items written one after the other with nothing between them.
 #pragma once
 
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 
 #include <cstring>
 #include <string>

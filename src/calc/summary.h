@@ -2,7 +2,7 @@
 // filled by the run as it writes the book, so that a list of many pools can be read at a glance.
 #pragma once
 
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "cli/batch.h"
 
-#include "calc/run.h"
+#include "run/run.h"
 #include "cli/batch_summary.h"
 #include "cli/batch_table.h"
 #include "cli/csv.h"

@@ -1,6 +1,6 @@
 #include "cli/batch_summary.h"
 
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 #include "calc/summary.h"
 #include "cli/csv.h"
 

@@ -2,7 +2,7 @@
 // figures that its book prints, or why it has none.
 #pragma once
 
-#include "calc/run.h"
+#include "run/run.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 // varkel-report: the report of one calculation run, or one per row of a table, no windows.
 
-#include "calc/run.h"
+#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/messages.h"
 #include "cli/options.h"

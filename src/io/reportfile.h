@@ -1,7 +1,7 @@
 // The report file: one whole report at all times, replaced by every run.
 #pragma once
 
-#include "calc/run.h"
+#include "run/run.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // Quantities at the ends of the double range: any field may hold such a number, and a product of
 // small fields can fall to a subnormal.
 #include "calc/pool.h"
-#include "calc/quantity.h"
-#include "calc/run.h"
+#include "numbers/quantity.h"
+#include "run/run.h"
 
 #include <gtest/gtest.h>
 

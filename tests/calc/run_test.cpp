@@ -1,5 +1,5 @@
 #include "calc/pool.h"
-#include "calc/run.h"
+#include "run/run.h"
 
 #include <gtest/gtest.h>
 

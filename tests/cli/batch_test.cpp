@@ -1,6 +1,6 @@
 // Batch runs: the books against single runs, summary.csv against the books, bad rows, and the
 // same files whatever the number of threads.
-#include "calc/run.h"
+#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "cli/options.h"

@@ -1,5 +1,5 @@
 // varkel-report as a whole process: exit status, what reaches stdout, stderr and the -o file.
-#include "calc/run.h"
+#include "run/run.h"
 #include "io/encoding.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "io/encoding.h"
 
-#include "calc/run.h"
+#include "run/run.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

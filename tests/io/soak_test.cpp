@@ -1,7 +1,7 @@
 // Tens of thousands of field sets, typed and picked, through the report file writer: every run
 // leaves a whole report or, when it fails, the report it found.
 #include "calc/fields.h"
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 #include "io/encoding.h"
 #include "io/reportfile.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 
 namespace varkel::tables {
 namespace {

@@ -1,7 +1,7 @@
 #include "walls/cases.h"
 
 #include "calc/pool.h"
-#include "calc/run.h"
+#include "run/run.h"
 #include "calc/sections.h"
 #include "tables/coefficients.h"
 

@@ -3,7 +3,7 @@
 
 #include "calc/pool.h"
 #include "calc/report.h"
-#include "calc/run.h"
+#include "run/run.h"
 #include "calc/sections.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/form2.h"
+#include "app/results_window.h"
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
@@ -43,7 +43,7 @@ QPlainTextEdit* makeView(QWidget* parent) {
 
 } // namespace
 
-Form2::Form2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName(u"Form2"_qs);
     setWindowTitle(u" 计 算 结 果"_qs);
     setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));
@@ -53,14 +53,14 @@ Form2::Form2(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dial
     view_ = makeView(this);
     save_ = button("Command1", u"保存到文件"_qs, twipsRect(3120, 7800, 1455, 375));
     save_->setDefault(true);
-    connect(save_, &QPushButton::clicked, this, &Form2::save);
+    connect(save_, &QPushButton::clicked, this, &ResultsWindow::save);
     auto* print = button("Command2", u" 文件打印"_qs, twipsRect(4680, 7800, 1455, 375));
-    connect(print, &QPushButton::clicked, this, &Form2::print);
+    connect(print, &QPushButton::clicked, this, &ResultsWindow::print);
     auto* back = button("Command100", u"返  回"_qs, twipsRect(6240, 7800, 1455, 375));
-    connect(back, &QPushButton::clicked, this, &Form2::giveBack);
+    connect(back, &QPushButton::clicked, this, &ResultsWindow::giveBack);
 }
 
-QPushButton* Form2::button(const char* name, const QString& text, QRect place) {
+QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect place) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(place);
@@ -68,7 +68,7 @@ QPushButton* Form2::button(const char* name, const QString& text, QRect place) {
     return b;
 }
 
-std::optional<QString> Form2::loadReport(const QString& path) {
+std::optional<QString> ResultsWindow::loadReport(const QString& path) {
     const io::ReportText report = io::readReportText(path);
     if (!report.ok()) return report.error;
     view_->setPlainText(report.lines->join(u'\n'));
@@ -76,7 +76,7 @@ std::optional<QString> Form2::loadReport(const QString& path) {
     return std::nullopt;
 }
 
-void Form2::save() {
+void ResultsWindow::save() {
     const std::optional<QString> path = dialogs_.saveFileName(this, saveFilter_);
     saveFilter_ = savedFilter;
     if (!path) return;
@@ -91,7 +91,7 @@ void Form2::save() {
     dialogs_.message(this, title(), u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));
 }
 
-void Form2::print() {
+void ResultsWindow::print() {
     const QTextCursor cursor = view_->textCursor();
     const bool selection = cursor.hasSelection();
     QPrinter printer(QPrinter::HighResolution);
@@ -103,12 +103,12 @@ void Form2::print() {
         dialogs_.warning(this, title(), *error);
 }
 
-void Form2::giveBack() {
+void ResultsWindow::giveBack() {
     hide();
     emit returned();
 }
 
-void Form2::keyPressEvent(QKeyEvent* event) {
+void ResultsWindow::keyPressEvent(QKeyEvent* event) {
     // As in a dialog: Esc presses the cancel button, which here is the save button; Enter the
     // button that has the focus, else the default button, the save button again.
     const int key = event->key();
@@ -122,7 +122,7 @@ void Form2::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void Form2::closeEvent(QCloseEvent* event) {
+void ResultsWindow::closeEvent(QCloseEvent* event) {
     // Closed by its frame, the window returns to the input window rather than leave the
     // program with no window shown. A hidden window being closed (the program ending) has
     // nothing to return to.

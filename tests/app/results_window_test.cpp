@@ -1,6 +1,6 @@
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/form2.h"
+#include "app/results_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ const QString savedFilter = u"All Files (*.*);;rtf Files(*.rtf)"_qs;
 
 } // namespace
 
-class Form2Test : public QObject {
+class ResultsWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -81,7 +81,7 @@ class Form2Test : public QObject {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         dialogs = std::make_unique<testing::FakeDialogs>();
-        form = std::make_unique<Form2>(*dialogs);
+        form = std::make_unique<ResultsWindow>(*dialogs);
         view = form->findChild<QPlainTextEdit*>(u"RTBox1"_qs);
         QVERIFY(view);
         QCOMPARE(form->loadReport(goldenPath(u"default.tmp"_qs)), std::nullopt);
@@ -215,7 +215,7 @@ class Form2Test : public QObject {
     void keys() {
         QFETCH(QString, focus);
         QFETCH(int, key);
-        QSignalSpy returned(form.get(), &Form2::returned);
+        QSignalSpy returned(form.get(), &ResultsWindow::returned);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QWidget* target =
@@ -289,7 +289,7 @@ class Form2Test : public QObject {
 
     void returns() {
         QFETCH(bool, byFrame);
-        QSignalSpy returned(form.get(), &Form2::returned);
+        QSignalSpy returned(form.get(), &ResultsWindow::returned);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         if (byFrame)
@@ -305,7 +305,7 @@ class Form2Test : public QObject {
 
     // Closing every window at the program's end finds this one hidden: nothing to return to.
     void closingItHiddenReturnsNothing() {
-        QSignalSpy returned(form.get(), &Form2::returned);
+        QSignalSpy returned(form.get(), &ResultsWindow::returned);
         QVERIFY(form->close());
         QCOMPARE(returned.size(), 0);
     }
@@ -320,11 +320,11 @@ class Form2Test : public QObject {
     QStringList report;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<testing::FakeDialogs> dialogs;
-    std::unique_ptr<Form2> form;
+    std::unique_ptr<ResultsWindow> form;
     QPlainTextEdit* view = nullptr;
 };
 
 } // namespace varkel::app
 
-QTEST_MAIN(varkel::app::Form2Test)
-#include "form2_test.moc"
+QTEST_MAIN(varkel::app::ResultsWindowTest)
+#include "results_window_test.moc"

@@ -1,9 +1,9 @@
-#include "app/form1.h"
+#include "app/input_window.h"
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/form2.h"
-#include "app/form3.h"
+#include "app/results_window.h"
+#include "app/description_window.h"
 #include "app/twips.h"
 #include "calc/fields.h"
 #include "io/datetext.h"
@@ -200,14 +200,14 @@ bool isEnter(const QEvent* event) {
 
 } // namespace
 
-const std::array<std::string_view, 16>& Form1::pickListOrder() {
+const std::array<std::string_view, 16>& InputWindow::pickListOrder() {
     static constexpr std::array<std::string_view, 16> order = {"P1", "a1", "n1", "H0", "ht", "h1",
                                                                "h2", "h4", "C1", "Hd", "H",  "B",
                                                                "Hw", "D1", "R",  "Kf"};
     return order;
 }
 
-Form1::Form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varkel程序V2.2版    2002年7月23日更新"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
@@ -224,9 +224,9 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dial
     fillPickLists();
 }
 
-Form1::~Form1() = default;
+InputWindow::~InputWindow() = default;
 
-void Form1::buildGroups() {
+void InputWindow::buildGroups() {
     std::array<QGroupBox*, 4> groups{};
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const QByteArray name = "Frame" + QByteArray::number(int(i) + 1);
@@ -241,7 +241,7 @@ void Form1::buildGroups() {
     buildGroundWaterOptions(groups[3]);
 }
 
-void Form1::buildColumnOptions(QWidget* group) {
+void InputWindow::buildColumnOptions(QWidget* group) {
     caption(group, QStringLiteral("支柱"), {120, 330, 495, 375});
     auto* on =
         placed(new QRadioButton(QStringLiteral("有"), group), "Option1", {600, 300, 495, 255});
@@ -251,7 +251,7 @@ void Form1::buildColumnOptions(QWidget* group) {
     optionPair(on, off, field("n1"), field("a1"));
 }
 
-void Form1::buildGroundWaterOptions(QWidget* group) {
+void InputWindow::buildGroundWaterOptions(QWidget* group) {
     caption(group, QStringLiteral("地下水位高于底板"), {240, 240, 1575, 255});
     auto* on =
         placed(new QRadioButton(QStringLiteral("是"), group), "Option3", {240, 480, 615, 375});
@@ -261,18 +261,18 @@ void Form1::buildGroundWaterOptions(QWidget* group) {
     optionPair(on, off, field("Hd"), field("Kf"));
 }
 
-void Form1::buildButtons() {
+void InputWindow::buildButtons() {
     QPushButton* calc = button(this, "Command1", QStringLiteral("计   算"), 6120);
     calc->setDefault(true);
-    connect(calc, &QPushButton::clicked, this, &Form1::calculate);
+    connect(calc, &QPushButton::clicked, this, &InputWindow::calculate);
     QPushButton* quit = button(this, "exit", QStringLiteral("退   出"), 7440);
     exitCursor(quit);
-    connect(quit, &QPushButton::clicked, this, &Form1::exitProgram);
+    connect(quit, &QPushButton::clicked, this, &InputWindow::exitProgram);
     QPushButton* notes = button(this, "Command2", QStringLiteral("说   明"), 8760);
-    connect(notes, &QPushButton::clicked, this, &Form1::showDescription);
+    connect(notes, &QPushButton::clicked, this, &InputWindow::showDescription);
 }
 
-void Form1::fillPickLists() {
+void InputWindow::fillPickLists() {
     for (std::string_view name : pickListOrder())
         for (std::string_view pick : findField(name)->picks)
             field(name)->addItem(qstr(pick));
@@ -280,18 +280,18 @@ void Form1::fillPickLists() {
     showFieldTexts(Fields{});
 }
 
-QComboBox* Form1::field(std::string_view name) const {
+QComboBox* InputWindow::field(std::string_view name) const {
     return findChild<QComboBox*>(qstr(name));
 }
 
-Fields Form1::fieldTexts() const {
+Fields InputWindow::fieldTexts() const {
     Fields fields;
     for (const FieldInfo& info : fieldTable())
         fields.*info.text = field(info.name)->currentText().toStdString();
     return fields;
 }
 
-void Form1::showFieldTexts(const Fields& fields) {
+void InputWindow::showFieldTexts(const Fields& fields) {
     for (const FieldInfo& info : fieldTable()) {
         const QString text = QString::fromStdString(fields.*info.text);
         QComboBox* box = field(info.name);
@@ -299,14 +299,14 @@ void Form1::showFieldTexts(const Fields& fields) {
     }
 }
 
-void Form1::calculate() {
+void InputWindow::calculate() {
     const RunResult run = io::runToReportFile(fieldTexts(), io::currentDateText());
     if (!run.ok()) return refuse(QString::fromStdString(run.error), run.field);
     showFieldTexts(run.output->fields);
     if (showReport()) hide();
 }
 
-void Form1::refuse(const QString& error, std::string_view fieldName) {
+void InputWindow::refuse(const QString& error, std::string_view fieldName) {
     dialogs_.warning(this, QString::fromUtf16(applicationTitle), error);
     if (fieldName.empty()) return;
     if (QComboBox* box = field(fieldName)) {
@@ -315,10 +315,10 @@ void Form1::refuse(const QString& error, std::string_view fieldName) {
     }
 }
 
-bool Form1::showReport() {
+bool InputWindow::showReport() {
     if (!results_) {
-        results_ = std::make_unique<Form2>(dialogs_);
-        connect(results_.get(), &Form2::returned, this, &QWidget::show);
+        results_ = std::make_unique<ResultsWindow>(dialogs_);
+        connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
     if (auto error = results_->loadReport(io::reportFilePath())) {
         dialogs_.warning(this, QString::fromUtf16(applicationTitle), *error);
@@ -328,16 +328,16 @@ bool Form1::showReport() {
     return true;
 }
 
-void Form1::showDescription() {
+void InputWindow::showDescription() {
     if (!description_) {
-        description_ = std::make_unique<Form3>();
-        connect(description_.get(), &Form3::confirmed, this, &QWidget::show);
+        description_ = std::make_unique<DescriptionWindow>();
+        connect(description_.get(), &DescriptionWindow::confirmed, this, &QWidget::show);
     }
     description_->show();
     hide();
 }
 
-void Form1::exitProgram() {
+void InputWindow::exitProgram() {
     // Hidden, not closed: closing the description window would show this one again.
     for (QWidget* window :
          {static_cast<QWidget*>(results_.get()), static_cast<QWidget*>(description_.get())})
@@ -346,7 +346,7 @@ void Form1::exitProgram() {
     QCoreApplication::quit();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool InputWindow::eventFilter(QObject* watched, QEvent* event) {
     // An editable field takes Enter for itself; here Enter calculates, as everywhere else in the
     // window but on another button.
     if (isEnter(event)) {
@@ -356,7 +356,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::keyPressEvent(QKeyEvent* event) {
+void InputWindow::keyPressEvent(QKeyEvent* event) {
     if (isEnter(event)) {
         calculate();
         return;
@@ -364,7 +364,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void InputWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     exitProgram();
 }

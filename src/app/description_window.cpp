@@ -1,4 +1,4 @@
-#include "app/form3.h"
+#include "app/description_window.h"
 
 #include "app/fonts.h"
 #include "app/twips.h"
@@ -56,7 +56,7 @@ void addContact(QWidget* w) {
 
 } // namespace
 
-Form3::Form3(QWidget* parent) : QWidget(parent) {
+DescriptionWindow::DescriptionWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Varkel程序说明"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -76,15 +76,15 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
     ok->setGeometry(twipsRect(2760, 3960, 1695, 375));
     ok->setFont(face(songFace, 9));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &Form3::confirm);
+    connect(ok, &QPushButton::clicked, this, &DescriptionWindow::confirm);
 }
 
-void Form3::confirm() {
+void DescriptionWindow::confirm() {
     hide();
     emit confirmed();
 }
 
-void Form3::closeEvent(QCloseEvent* event) {
+void DescriptionWindow::closeEvent(QCloseEvent* event) {
     // Closing by the frame confirms, so that the input window does not stay hidden.
     event->accept();
     emit confirmed();

@@ -17,14 +17,14 @@ struct Fields;
 namespace varkel::app {
 
 class Dialogs;
-class Form2;
-class Form3;
+class ResultsWindow;
+class DescriptionWindow;
 
-class Form1 : public QWidget {
+class InputWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit InputWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~InputWindow() override;
 
     // The order in which the pick lists are filled at load.
     static const std::array<std::string_view, 16>& pickListOrder();
@@ -53,8 +53,8 @@ class Form1 : public QWidget {
     bool showReport();
 
     Dialogs& dialogs_;
-    std::unique_ptr<Form2> results_;     // made by the first run
-    std::unique_ptr<Form3> description_; // made when first opened
+    std::unique_ptr<ResultsWindow> results_;     // made by the first run
+    std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };
 
 } // namespace varkel::app

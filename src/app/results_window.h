@@ -13,10 +13,10 @@ namespace varkel::app {
 
 class Dialogs;
 
-class Form2 : public QWidget {
+class ResultsWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit Form2(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit ResultsWindow(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Replaces the view's contents by the report file's text (GBK, CR LF lines). The result is
     // the error message when the file cannot be read, or nothing; on an error the view keeps

@@ -5,10 +5,10 @@
 
 namespace varkel::app {
 
-class Form3 : public QWidget {
+class DescriptionWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit Form3(QWidget* parent = nullptr);
+    explicit DescriptionWindow(QWidget* parent = nullptr);
 
   signals:
     // The confirm button, or the window closed by its frame: the input window shows again.

@@ -1,8 +1,8 @@
 // The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
 #include "app/fake_dialogs.h"
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/form3.h"
+#include "app/input_window.h"
+#include "app/results_window.h"
+#include "app/description_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
 #include "io/encoding.h"
@@ -44,12 +44,12 @@ QByteArray reportBytes() {
 
 } // namespace
 
-class Form1Test : public QObject {
+class InputWindowTest : public QObject {
     Q_OBJECT
 
     WindowSetup setup_;
     FakeDialogs dialogs_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<InputWindow> form_;
 
     QComboBox* field(const char* name) const { return child<QComboBox>(form_.get(), name); }
     QString text(const char* name) const { return field(name)->currentText(); }
@@ -65,7 +65,7 @@ class Form1Test : public QObject {
     void init() {
         dialogs_ = FakeDialogs();
         QFile::remove(varkel::io::reportFilePath());
-        form_ = std::make_unique<Form1>(dialogs_);
+        form_ = std::make_unique<InputWindow>(dialogs_);
     }
     void cleanup() { form_.reset(); }
 
@@ -98,7 +98,7 @@ class Form1Test : public QObject {
         const std::array<std::string_view, 16> loadOrder = {"P1", "a1", "n1", "H0", "ht", "h1",
                                                             "h2", "h4", "C1", "Hd", "H",  "B",
                                                             "Hw", "D1", "R",  "Kf"};
-        QCOMPARE(Form1::pickListOrder(), loadOrder);
+        QCOMPARE(InputWindow::pickListOrder(), loadOrder);
         const varkel::Fields defaults;
         for (const varkel::FieldInfo& info : varkel::fieldTable()) {
             QComboBox* box = field(std::string(info.name).c_str());
@@ -186,7 +186,7 @@ class Form1Test : public QObject {
         // Through the window, as a real key press comes, to whichever widget has the focus.
         QTest::keyClick(form_->windowHandle(), Qt::Key(key));
         QVERIFY(!form_->isVisible());
-        QVERIFY(shownWindow<Form2>());
+        QVERIFY(shownWindow<ResultsWindow>());
         QVERIFY(!reportBytes().isEmpty());
         QVERIFY(dialogs_.warnings.isEmpty());
     }
@@ -196,8 +196,8 @@ class Form1Test : public QObject {
         showForm();
         control("Command2")->setFocus();
         QTest::keyClick(control("Command2"), Qt::Key_Return);
-        QVERIFY(shownWindow<Form3>());
-        QVERIFY(!shownWindow<Form2>());
+        QVERIFY(shownWindow<DescriptionWindow>());
+        QVERIFY(!shownWindow<ResultsWindow>());
         QVERIFY(reportBytes().isEmpty());
     }
 
@@ -212,7 +212,7 @@ class Form1Test : public QObject {
         QCOMPARE(text("n1"), QStringLiteral("0"));
         const std::string hwLine = std::string("  池内水位Hw=") + "3000(mm)";
         QVERIFY(reportBytes().contains(gbk(hwLine)));
-        Form2* results = shownWindow<Form2>();
+        ResultsWindow* results = shownWindow<ResultsWindow>();
         QVERIFY(results);
         QVERIFY(!form_->isVisible());
         auto* view = child<QWidget>(results, "RTBox1");
@@ -228,7 +228,7 @@ class Form1Test : public QObject {
         // The second run reuses the one results window.
         results->hide();
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
-        QCOMPARE(shownWindow<Form2>(), results);
+        QCOMPARE(shownWindow<ResultsWindow>(), results);
     }
 
     void badInputIsRefused_data() {
@@ -254,7 +254,7 @@ class Form1Test : public QObject {
         QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("Varkel|")));
         QVERIFY2(dialogs_.warnings[0].contains("(" + name + ")"), qPrintable(dialogs_.warnings[0]));
         QVERIFY(form_->isVisible());
-        QVERIFY(!shownWindow<Form2>());
+        QVERIFY(!shownWindow<ResultsWindow>());
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
         QCOMPARE(field(name.toLatin1())->currentText(), text);
     }
@@ -263,7 +263,7 @@ class Form1Test : public QObject {
         showForm();
         field("H")->setEditText("4500");
         QTest::mouseClick(control("Command2"), Qt::LeftButton);
-        Form3* notes = shownWindow<Form3>();
+        DescriptionWindow* notes = shownWindow<DescriptionWindow>();
         QVERIFY(notes);
         QVERIFY(!form_->isVisible());
         QTest::mouseClick(child<QPushButton>(notes, "Command1"), Qt::LeftButton);
@@ -272,7 +272,7 @@ class Form1Test : public QObject {
         QCOMPARE(text("H"), QStringLiteral("4500"));
         // Opened again, it is the same window.
         QTest::mouseClick(control("Command2"), Qt::LeftButton);
-        QCOMPARE(shownWindow<Form3>(), notes);
+        QCOMPARE(shownWindow<DescriptionWindow>(), notes);
         notes->close();
         QVERIFY(form_->isVisible());
     }
@@ -288,7 +288,7 @@ class Form1Test : public QObject {
         QFETCH(bool, byFrame);
         showForm();
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
-        emit shownWindow<Form2>()->returned();
+        emit shownWindow<ResultsWindow>()->returned();
         QTimer::singleShot(0, form_.get(), [&] {
             if (byFrame)
                 form_->close();
@@ -323,5 +323,5 @@ class Form1Test : public QObject {
     }
 };
 
-QTEST_MAIN(Form1Test)
-#include "form1_test.moc"
+QTEST_MAIN(InputWindowTest)
+#include "input_window_test.moc"

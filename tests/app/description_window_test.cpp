@@ -1,5 +1,5 @@
 // The description window: its notes, its faces, and both ways of leaving it.
-#include "app/form3.h"
+#include "app/description_window.h"
 #include "app/window_setup.h"
 
 #include <QFontInfo>
@@ -11,14 +11,14 @@
 using namespace varkel::app;
 using namespace varkel::app::testing;
 
-class Form3Test : public QObject {
+class DescriptionWindowTest : public QObject {
     Q_OBJECT
 
     WindowSetup setup_;
 
   private slots:
     void fixedWindowWithoutMaximiseOrMinimise() {
-        Form3 form;
+        DescriptionWindow form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Varkel程序说明"));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -53,7 +53,7 @@ class Form3Test : public QObject {
         QFETCH(QString, text);
         QFETCH(QString, family);
         QFETCH(qreal, points);
-        Form3 form;
+        DescriptionWindow form;
         auto* label = child<QLabel>(&form, name.toLatin1());
         QVERIFY(label);
         QCOMPARE(label->text(), text);
@@ -62,7 +62,7 @@ class Form3Test : public QObject {
     }
 
     void mailLineAndButtonFaces() {
-        Form3 form;
+        DescriptionWindow form;
         const QFont mail = child<QLabel>(&form, "Label5")->font();
         QVERIFY(mail.underline());
         QCOMPARE(QFontInfo(mail).family(), QStringLiteral("WenQuanYi Zen Hei"));
@@ -81,10 +81,10 @@ class Form3Test : public QObject {
     // Either way the window hides and the input window is told to show again.
     void leaving() {
         QFETCH(bool, byFrame);
-        Form3 form;
+        DescriptionWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QSignalSpy confirmed(&form, &Form3::confirmed);
+        QSignalSpy confirmed(&form, &DescriptionWindow::confirmed);
         if (byFrame)
             form.close();
         else
@@ -94,5 +94,5 @@ class Form3Test : public QObject {
     }
 };
 
-QTEST_MAIN(Form3Test)
-#include "form3_test.moc"
+QTEST_MAIN(DescriptionWindowTest)
+#include "description_window_test.moc"

@@ -1,4 +1,4 @@
-#include "calc/quantity.h"
+#include "numbers/quantity.h"
 
 #include <gtest/gtest.h>
 
