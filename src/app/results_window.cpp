@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFontInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -43,7 +42,8 @@ QPlainTextEdit* makeView(QWidget* parent) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs) {
     setObjectName(u"Form2"_qs);
     setWindowTitle(u" 计 算 结 果"_qs);
     setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));
@@ -80,11 +80,11 @@ void ResultsWindow::save() {
     const std::optional<QString> path = dialogs_.saveFileName(this, saveFilter_);
     saveFilter_ = savedFilter;
     if (!path) return;
-    const QFont font = view_->font();
-    const QByteArray rtf =
-        io::rtfDocument(view_->toPlainText().split(u'\n'),
-                        {font.family(), QFontInfo(font).family(), font.pointSizeF()});
-    if (auto error = io::writeReportFile(*path, rtf.toStdString())) {
+    std::vector<std::string> lines;
+    for (const QString& line : view_->toPlainText().split(u'\n'))
+        lines.push_back(line.toStdString());
+    const std::string rtf = io::rtfDocument(lines, {view_->font().pointSizeF()});
+    if (auto error = io::writeReportFile(*path, rtf)) {
         dialogs_.warning(this, title(), QString::fromStdString(*error));
         return;
     }

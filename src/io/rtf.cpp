@@ -1,12 +1,92 @@
 #include "io/rtf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace varkel::io {
 namespace {
 
-void putHex(QByteArray& out, char16_t c) {
+constexpr char32_t replacement = 0xFFFD;
+
+// The next code point of text from i on, moving i past it; a byte that starts no well-formed
+// UTF-8 sequence is U+FFFD on its own.
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        ++i;
+        return replacement;
+    }
+    if (text.size() - i < length) {
+        ++i;
+        return replacement;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return replacement;
+        }
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return replacement;
+    }
+    i += length;
+    return c;
+}
+
+std::u32string codePoints(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+        out += nextCodePoint(text, i);
+    return out;
+}
+
+// Letters of the scripts that word processors lay out as Asian: ideographs, kana, hangul and the
+// full-width letters and digits.
+bool isAsianLetter(char32_t c) {
+    return (c >= 0x3005 && c <= 0x3007) || (c >= 0x3040 && c <= 0x312F) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) ||
+           (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Letters and digits of the Latin, Greek and Cyrillic scripts.
+bool isOtherLetterOrDigit(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x4FF);
+}
+
+// LibreOffice sets a fifth of the font's size apart wherever an Asian letter meets a Latin letter
+// or digit, which pushes every later column of the line to the right. Its paragraph setting for
+// that is reached by no RTF keyword (it reads neither \aspalpha nor \aspnum), but it never adds
+// the space next to a field: an empty field between the two letters holds the columns and is no
+// text in any reader.
+bool needsSpacingBreak(char32_t before, char32_t after) {
+    return (isAsianLetter(before) && isOtherLetterOrDigit(after)) ||
+           (isOtherLetterOrDigit(before) && isAsianLetter(after));
+}
+
+// Its instruction is one blank: unrtf stops at a field whose instruction holds no text at all.
+constexpr std::string_view spacingBreak = "{\\field{\\*\\fldinst  }{\\fldrslt }}";
+
+void putHex(std::string& out, unsigned c) {
     static constexpr char digits[] = "0123456789abcdef";
     out += "\\'";
     out += digits[(c >> 4) & 0xF];
@@ -14,71 +94,126 @@ void putHex(QByteArray& out, char16_t c) {
 }
 
 // The keyword's number is a signed 16-bit value: units from 0x8000 on are written negative.
-void putUnicode(QByteArray& out, char16_t c) {
+void putUnit(std::string& out, char16_t unit) {
     out += "\\u";
-    out += QByteArray::number(static_cast<std::int16_t>(c));
+    out += std::to_string(static_cast<std::int16_t>(unit));
     out += '?';
 }
 
-void putChar(QByteArray& out, char16_t c, bool afterBlank) {
-    if (c == u'\\' || c == u'{' || c == u'}') {
+void putUnicode(std::string& out, char32_t c) {
+    if (c < 0x10000) {
+        putUnit(out, static_cast<char16_t>(c));
+    } else {
+        const char32_t v = c - 0x10000;
+        putUnit(out, static_cast<char16_t>(0xD800 + (v >> 10)));
+        putUnit(out, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    }
+}
+
+void putAscii(std::string& out, char32_t c, bool afterBlank) {
+    if (c == U'\\' || c == U'{' || c == U'}') {
         out += '\\';
         out += static_cast<char>(c);
-    } else if (c == u' ' && afterBlank) {
-        // Some readers (unrtf among them) fold a run of blanks into one; an escaped blank is
-        // never folded, and the report's columns are made of such runs.
-        putHex(out, c);
-    } else if (c == u'\t') {
+    } else if (c == U' ' && afterBlank) {
+        // Some readers (unrtf among them) fold a run of plain blanks into one, and LibreOffice
+        // turns blanks that reach it side by side into pairs of a blank and a six-per-em space.
+        // An escaped blank in a group of its own is neither folded nor paired.
+        out += "{\\'20}";
+    } else if (c == U'\t') {
         out += "\\tab ";
-    } else if (c < 0x20) {
-        putHex(out, c);
-    } else if (c < 0x80) {
-        out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+        putHex(out, static_cast<unsigned>(c));
     } else {
-        putUnicode(out, c);
+        out += static_cast<char>(c);
     }
 }
 
 // A run of escapes in body text stands in a group of its own: some readers (unrtf) skip the
 // whole word after an escape instead of its one fallback character, and the group ends the
-// word. A font's name is not grouped: a reader takes a group there for something else.
-QByteArray escaped(QStringView text, bool groupEscapes) {
-    QByteArray out;
+// word.
+std::string bodyText(const std::u32string& text) {
+    std::string out;
     out.reserve(text.size() * 2);
-    bool afterBlank = false;
     bool inEscapes = false;
-    for (const QChar c : text) {
-        const bool escape = groupEscapes && c.unicode() >= 0x80;
-        if (escape != inEscapes) out += escape ? '{' : '}';
-        inEscapes = escape;
-        putChar(out, c.unicode(), afterBlank);
-        afterBlank = c == u' ';
+    char32_t previous = 0;
+    for (const char32_t c : text) {
+        const bool escape = c >= 0x80;
+        const bool spacingBreakHere = previous != 0 && needsSpacingBreak(previous, c);
+        if (inEscapes && (!escape || spacingBreakHere)) {
+            out += '}';
+            inEscapes = false;
+        }
+        if (spacingBreakHere) out += spacingBreak;
+        if (escape && !inEscapes) {
+            out += '{';
+            inEscapes = true;
+        }
+        if (escape)
+            putUnicode(out, c);
+        else
+            putAscii(out, c, previous == U' ');
+        previous = c;
     }
     if (inEscapes) out += '}';
     return out;
 }
 
-QByteArray fontTable(const RtfFont& font) {
-    // Charset 134 is GB2312: a reader that picks a face by charset picks a Chinese one. The
-    // report needs fixed pitch for its columns.
-    QByteArray table =
-        "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset134 " + escaped(font.family, false);
-    if (!font.alternative.isEmpty() && font.alternative != font.family)
-        table += "{\\*\\falt " + escaped(font.alternative, false) + "}";
-    return table + ";}}";
+// A4 in twips, and margins of 20 mm.
+constexpr int a4Short = 11906;
+constexpr int a4Long = 16838;
+constexpr int pageMargin = 1134;
+
+long halfPoints(const RtfFont& font) {
+    return std::max(1L, std::lround(font.pointSize * 2));
 }
+
+// The font's one face for Latin and Chinese text. Charset 134 is GB2312 and the face is fixed
+// pitch: a reader that has neither this face nor its alternative picks a Chinese fixed-pitch one.
+// The alternative 宋体 stands in GBK, as the charset says.
+constexpr std::string_view fontTable = "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset134 AR PL UMing CN"
+                                       "{\\*\\falt \\'cb\\'ce\\'cc\\'e5};}}";
 
 } // namespace
 
-QByteArray rtfText(QStringView text) {
-    return escaped(text, true);
+std::size_t lineColumns(std::string_view utf8) {
+    std::size_t columns = 0;
+    std::size_t inked = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = nextCodePoint(utf8, i);
+        columns += c < 0x80 ? 1 : 2;
+        if (c != U' ') inked = columns;
+    }
+    return inked;
 }
 
-QByteArray rtfDocument(const QStringList& lines, const RtfFont& font) {
-    const long halfPoints = std::lround(font.pointSize * 2);
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1" + fontTable(font) + "\r\n";
-    out += "\\pard\\plain\\f0\\fs" + QByteArray::number(qint64(halfPoints)) + " ";
-    for (const QString& line : lines)
+RtfPage rtfPage(const std::vector<std::string>& lines, const RtfFont& font) {
+    std::size_t widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, lineColumns(line));
+    // One column to spare, for readers that round the glyphs' widths.
+    const long needed = long(widest + 1) * halfPoints(font) * 10 / 2;
+    const bool upright = needed <= a4Short - 2 * pageMargin;
+    return upright ? RtfPage{a4Short, a4Long, pageMargin, false}
+                   : RtfPage{a4Long, a4Short, pageMargin, true};
+}
+
+std::string rtfText(std::string_view utf8) {
+    return bodyText(codePoints(utf8));
+}
+
+std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font) {
+    const RtfPage page = rtfPage(lines, font);
+    std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1";
+    out += fontTable;
+    out += "\r\n\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height);
+    if (page.landscape) out += "\\landscape";
+    for (const char* side : {"l", "r", "t", "b"})
+        out += std::string("\\marg") + side + std::to_string(page.margin);
+    // No space between Asian and Latin text in Word and WPS; the Latin, high and double-byte
+    // characters all in the one face.
+    out += "\r\n\\pard\\plain\\aspalpha0\\aspnum0\\f0\\hich\\af0\\dbch\\af0\\loch\\f0\\fs" +
+           std::to_string(halfPoints(font)) + " ";
+    for (const std::string& line : lines)
         out += rtfText(line) + "\\par\r\n";
     return out + "}\r\n";
 }

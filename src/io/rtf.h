@@ -2,24 +2,44 @@
 // text: every reader shows the same lines, blanks and columns as the results view.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace varkel::io {
 
+// The book's face and size. The face is a Song face whose Latin characters are exactly half as
+// wide as its Chinese ones, as in the GBK text where a Chinese character takes two columns: AR PL
+// UMing CN (free, installed with the program) in the document, with 宋体 as the face a reader
+// without it takes.
 struct RtfFont {
-    QString family;      // the face the text is shown in, as the view names it
-    QString alternative; // the face a reader without family should take instead; may be empty
     double pointSize = 9;
 };
 
-// One paragraph per line, in one font, every blank kept. The document itself is ASCII: each
-// character beyond it is a Unicode escape (UTF-16 units, so a character beyond U+FFFF takes
-// two) with "?" for readers that know none.
-QByteArray rtfDocument(const QStringList& lines, const RtfFont& font);
+// An A4 page in twips (1/1440 inch): upright when the widest line fits across it, else on its
+// side.
+struct RtfPage {
+    int width = 0;
+    int height = 0;
+    int margin = 0; // on all four sides
+    bool landscape = false;
+};
 
-// Text as RTF body text: the escapes of rtfDocument, without paragraph marks.
-QByteArray rtfText(QStringView text);
+// The columns a line takes: one for each ASCII character, two for every other one (GBK's
+// double-byte characters). Blanks at the end do not count: no reader wraps on them.
+std::size_t lineColumns(std::string_view utf8);
+
+// The page on which the widest of lines fits without wrapping, at the font's size.
+RtfPage rtfPage(const std::vector<std::string>& lines, const RtfFont& font);
+
+// One paragraph per line (UTF-8), in one font, every blank kept, on rtfPage(lines, font). The
+// document itself is ASCII: each character beyond it is a Unicode escape (UTF-16 units, so a
+// character beyond U+FFFF takes two) with "?" for readers that know none. Bytes that are not
+// UTF-8 stand as U+FFFD.
+std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font);
+
+// A line as RTF body text: the escapes of rtfDocument, without paragraph marks.
+std::string rtfText(std::string_view utf8);
 
 } // namespace varkel::io
