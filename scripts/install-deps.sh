@@ -9,6 +9,10 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-qpa-plugins
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     unrtf poppler-utils xvfb xauth
+    # Qt's own texts in Chinese, for its dialogs and message boxes
+    qt6-translations-l10n
+    # the saved book in a real word processor: LibreOffice converts it, Poppler reads the result
+    libreoffice-writer-nogui libpoppler-cpp-dev
     # make fuzz: clang, the libFuzzer and sanitizer runtimes, and llvm-symbolizer for its traces
     clang libclang-rt-14-dev llvm-14
 )

@@ -1,0 +1,294 @@
+// Every golden book saved as RTF, opened in a real word processor: LibreOffice Writer converts
+// them to PDF and to plain text, and the PDF's glyphs show whether the columns stand straight.
+#include "io/rtf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "test_files.h"
+
+namespace varkel::io {
+namespace {
+
+constexpr double pointSize = 9;
+constexpr double columnWidth = pointSize / 2; // points: half an em, one column of the book
+
+struct Book {
+    QString name;
+    std::vector<std::string> lines; // UTF-8
+};
+
+struct Glyph {
+    double x = 0;        // where its advance begins, in points from the page's left edge
+    double baseline = 0; // the foot of its box
+    char32_t c = 0;
+};
+
+struct PrintedLine {
+    int page = 0;
+    std::vector<Glyph> glyphs; // left to right; blanks leave no glyph
+};
+
+std::u32string codePoints(const std::string& utf8) {
+    const QString text = QString::fromStdString(utf8);
+    std::u32string out;
+    for (const char32_t c : text.toUcs4())
+        out += c;
+    return out;
+}
+
+// The PDF's glyphs, gathered into lines: page by page, top to bottom, left to right.
+std::vector<PrintedLine> printedLines(const QString& pdf) {
+    std::vector<PrintedLine> lines;
+    std::unique_ptr<poppler::document> doc(
+        poppler::document::load_from_file(QFile::encodeName(pdf).toStdString()));
+    if (!doc) return lines;
+    for (int p = 0; p < doc->pages(); ++p) {
+        std::unique_ptr<poppler::page> page(doc->create_page(p));
+        std::vector<Glyph> glyphs;
+        for (const poppler::text_box& box : page->text_list()) {
+            const poppler::byte_array utf8 = box.text().to_utf8();
+            const std::u32string text = codePoints(std::string(utf8.begin(), utf8.end()));
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const poppler::rectf r = box.char_bbox(i);
+                glyphs.push_back({r.x(), r.y() + r.height(), text[i]});
+            }
+        }
+        const auto sameLine = [](const Glyph& a, const Glyph& b) {
+            return std::abs(a.baseline - b.baseline) < 1.5;
+        };
+        std::sort(glyphs.begin(), glyphs.end(), [&](const Glyph& a, const Glyph& b) {
+            return sameLine(a, b) ? a.x < b.x : a.baseline < b.baseline;
+        });
+        for (const Glyph& g : glyphs) {
+            if (lines.empty() || lines.back().page != p || !sameLine(lines.back().glyphs[0], g))
+                lines.push_back({p, {}});
+            lines.back().glyphs.push_back(g);
+        }
+    }
+    return lines;
+}
+
+std::string utf8(const std::u32string& text) {
+    return QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString();
+}
+
+// How far apart the glyphs of one column of the book stand on one page, at the worst.
+struct Spread {
+    std::map<std::pair<int, std::size_t>, std::pair<double, double>> columns; // min, max x
+    void add(int page, std::size_t column, double x) {
+        auto [it, inserted] = columns.try_emplace({page, column}, x, x);
+        if (!inserted) {
+            it->second.first = std::min(it->second.first, x);
+            it->second.second = std::max(it->second.second, x);
+        }
+    }
+    double worst() const {
+        double w = 0;
+        for (const auto& [key, range] : columns)
+            w = std::max(w, range.second - range.first);
+        return w;
+    }
+};
+
+struct Layout {
+    std::vector<std::string> faults; // lines that wrap or read otherwise, in words
+    Spread all;                      // every glyph
+    Spread equals;                   // the "=" of the formulas
+    Spread units;                    // the "(" that opens each "(KN" unit
+};
+
+// Each book line that holds anything must be one printed line with the same characters, each
+// in its column.
+Layout layout(const Book& book, const std::vector<PrintedLine>& printed) {
+    Layout out;
+    std::size_t next = 0;
+    for (std::size_t n = 0; n < book.lines.size(); ++n) {
+        std::u32string want;
+        std::vector<std::size_t> columns;
+        std::size_t column = 0;
+        for (const char32_t c : codePoints(book.lines[n])) {
+            if (c != U' ') {
+                want += c;
+                columns.push_back(column);
+            }
+            column += c < 0x80 ? 1 : 2;
+        }
+        if (want.empty()) continue;
+        const std::string where = "line " + std::to_string(n + 1) + ": ";
+        if (next == printed.size()) {
+            out.faults.push_back(where + "not printed");
+            break;
+        }
+        const PrintedLine& line = printed[next++];
+        std::u32string got;
+        for (const Glyph& g : line.glyphs)
+            got += g.c;
+        if (got != want) {
+            const bool wraps = want.starts_with(got);
+            out.faults.push_back(where + (wraps ? "wraps after [" : "reads [") + utf8(got) +
+                                 "], the book has [" + utf8(want) + "]");
+            if (wraps) ++next; // the rest of the line, printed below
+            continue;
+        }
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const double x = line.glyphs[i].x;
+            out.all.add(line.page, columns[i], x);
+            if (want[i] == U'=') out.equals.add(line.page, columns[i], x);
+            if (want.compare(i, 3, U"(KN") == 0) out.units.add(line.page, columns[i], x);
+        }
+    }
+    for (; next < printed.size(); ++next)
+        out.faults.push_back("a printed line the book does not have");
+    return out;
+}
+
+// Runs one LibreOffice on the files, in a profile of its own so that parallel runs, and runs
+// as root or not, never share one. The result is the error, or nothing.
+std::optional<std::string> convert(const QString& program, const QString& profile,
+                                   const QString& format, const QString& outDir,
+                                   const QStringList& files) {
+    QProcess soffice;
+    soffice.setProcessChannelMode(QProcess::MergedChannels);
+    soffice.start(program,
+                  QStringList{u"-env:UserInstallation="_qs +
+                                  QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
+                              u"--headless"_qs, u"--norestore"_qs, u"--convert-to"_qs, format,
+                              u"--outdir"_qs, outDir} +
+                      files);
+    // Its first start sets up the profile, which takes a while on a loaded machine.
+    if (!soffice.waitForFinished(300000)) {
+        soffice.kill();
+        soffice.waitForFinished();
+        return "soffice did not finish: " + soffice.readAll().toStdString();
+    }
+    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
+        return "soffice failed: " + soffice.readAll().toStdString();
+    return std::nullopt;
+}
+
+class LibreOfficeReadsTheBooks : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        books_ = new std::vector<Book>;
+        dir_ = new QTemporaryDir;
+        const QString program = QStandardPaths::findExecutable(u"soffice"_qs);
+        if (program.isEmpty()) {
+            setUpError_ = "soffice is not in PATH (scripts/install-deps.sh installs it)";
+            return;
+        }
+        const QDir golden(QStringLiteral(VARKEL_GOLDEN_DIR));
+        const QDir dir(dir_->path());
+        QStringList rtfs;
+        for (const QString& file : golden.entryList({u"*.tmp"_qs}, QDir::Files)) {
+            QStringDecoder gbk("GBK");
+            QString text = gbk.decode(
+                QByteArray::fromStdString(testing_files::readAll(golden.filePath(file))));
+            text.chop(2); // the last line's CR LF
+            Book book{file.chopped(4), {}};
+            for (const QString& line : text.split(u"\r\n"_qs))
+                book.lines.push_back(line.toStdString());
+            rtfs << dir.filePath(book.name + u".rtf"_qs);
+            testing_files::put(rtfs.back(), rtfDocument(book.lines, {pointSize}));
+            books_->push_back(std::move(book));
+        }
+        const QString profile = dir.filePath(u"profile"_qs);
+        for (const auto& [format, out] : {std::pair{u"pdf"_qs, u"pdf"_qs},
+                                          std::pair{u"txt:Text (encoded):UTF8"_qs, u"txt"_qs}}) {
+            if (auto error = convert(program, profile, format, dir.filePath(out), rtfs)) {
+                setUpError_ = *error;
+                return;
+            }
+        }
+    }
+
+    static void TearDownTestSuite() {
+        delete books_;
+        delete dir_;
+    }
+
+    void SetUp() override {
+        if (setUpError_.starts_with("soffice is not")) GTEST_SKIP() << setUpError_;
+        ASSERT_EQ(setUpError_, "");
+        ASSERT_FALSE(books_->empty());
+    }
+
+    static QString output(const Book& book, const char* kind) {
+        return QDir(dir_->path())
+            .filePath(QString::fromLatin1(kind) + u'/' + book.name + u'.' +
+                      QString::fromLatin1(kind));
+    }
+
+    static std::vector<Book>* books_;
+    static QTemporaryDir* dir_;
+    static std::string setUpError_;
+};
+
+std::vector<Book>* LibreOfficeReadsTheBooks::books_ = nullptr;
+QTemporaryDir* LibreOfficeReadsTheBooks::dir_ = nullptr;
+std::string LibreOfficeReadsTheBooks::setUpError_;
+
+// The characters that stand in one column of the book (the "=" of the formula lines, the "(KN"
+// of the units, and every other one) stand at one x on their page, within a tenth of a column;
+// every line is one line, none wraps.
+TEST_F(LibreOfficeReadsTheBooks, KeepsEveryColumnStraightAndEveryLineWhole) {
+    double worstEquals = 0;
+    double worstUnits = 0;
+    for (const Book& book : *books_) {
+        const std::vector<PrintedLine> printed = printedLines(output(book, "pdf"));
+        ASSERT_FALSE(printed.empty()) << book.name.toStdString() << ": no text in its PDF";
+        const Layout l = layout(book, printed);
+        std::ostringstream faults;
+        for (const std::string& fault : l.faults)
+            faults << "\n  " << fault;
+        EXPECT_TRUE(l.faults.empty()) << book.name.toStdString() << faults.str();
+        EXPECT_LE(l.all.worst(), columnWidth / 10)
+            << book.name.toStdString() << ": columns spread over " << l.all.worst() << " pt";
+        EXPECT_GT(l.equals.columns.size(), 10u) << book.name.toStdString();
+        worstEquals = std::max(worstEquals, l.equals.worst());
+        worstUnits = std::max(worstUnits, l.units.worst());
+    }
+    RecordProperty("worst_equals_spread_pt", std::to_string(worstEquals));
+    RecordProperty("worst_units_spread_pt", std::to_string(worstUnits));
+}
+
+// The text LibreOffice reads is the book's, blank for blank: no six-per-em space beside a blank,
+// nothing for the empty fields between Asian and Latin letters.
+TEST_F(LibreOfficeReadsTheBooks, ReadsEachBookExactly) {
+    for (const Book& book : *books_) {
+        QFile file(output(book, "txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        std::string got = file.readAll().toStdString();
+        if (got.starts_with("\xEF\xBB\xBF")) got.erase(0, 3);
+        std::string want;
+        for (const std::string& line : book.lines)
+            want += line + "\n";
+        if (got == want) continue;
+        std::istringstream a(got), b(want);
+        std::string x, y;
+        int n = 1;
+        while (std::getline(a, x) && std::getline(b, y) && x == y)
+            ++n;
+        ADD_FAILURE() << book.name.toStdString() << " line " << n << ":\n got  [" << x
+                      << "]\n want [" << y << "]";
+    }
+}
+
+} // namespace
+} // namespace varkel::io
