@@ -8,19 +8,34 @@
 namespace varkel::app {
 
 std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& filter) {
-    // The dialog asks before overwriting unless told not to.
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), lastSavePath_, filter);
-    if (path.isEmpty()) {
+    QFileDialog dialog(parent);
+    // Qt's own dialog speaks the program's language; a desktop's own dialog speaks the system's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // It asks before overwriting unless told not to, and adds no extension.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!lastSavePath_.isEmpty()) dialog.selectFile(lastSavePath_);
+    if (filter.isEmpty()) {
+        // Qt has no call that leaves the list of types out; these are its widgets' names.
+        for (const char* name : {"fileTypeCombo", "fileTypeLabel"})
+            if (auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name)))
+                widget->hide();
+    } else {
+        dialog.setNameFilters(filter.split(u";;"_qs));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    lastSavePath_ = path;
-    return path;
+    lastSavePath_ = dialog.selectedFiles().constFirst();
+    return lastSavePath_;
 }
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer, bool selectionChosen) {
     QPrintDialog dialog(&printer, parent);
     QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
-    options.setFlag(QAbstractPrintDialog::PrintPageRange, false);
+    // The range is the program's to print, page by page as the book is printed: left to the
+    // print system, it would be lost on the way to a file.
+    options.setFlag(QAbstractPrintDialog::PrintPageRange, true);
     options.setFlag(QAbstractPrintDialog::PrintSelection, selectionChosen);
     dialog.setOptions(options);
     if (selectionChosen) {

@@ -16,11 +16,13 @@ class Dialogs {
     virtual ~Dialogs() = default;
 
     // The file-save dialog, asking before an existing file is overwritten. filter is the
-    // file-type list ("" for none); the result is the chosen path, or nothing when cancelled.
+    // file-type list, types parted by ";;" ("" for no list at all); the result is the chosen
+    // path, or nothing when cancelled.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& filter) = 0;
 
-    // The printer dialog without a page range, with its selection option chosen when
-    // selectionChosen is set. True when the user accepted; printer is then set up to print on.
+    // The printer dialog, starting from printer's settings: all pages or a range of them, and
+    // the selection too, chosen, when selectionChosen is set. True when the user accepted;
+    // printer then holds the choices (its print range and pages among them).
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer, bool selectionChosen) = 0;
 
     // A message with a warning icon, and a message with no icon; both with an OK button.

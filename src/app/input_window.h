@@ -53,7 +53,7 @@ class InputWindow : public QWidget {
     bool showReport();
 
     Dialogs& dialogs_;
-    std::unique_ptr<ResultsWindow> results_;     // made by the first run
+    std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };
 

@@ -4,6 +4,7 @@
 #include "app/instance.h"
 #include "app/resources.h"
 #include "app/startupprobe.h"
+#include "app/translations.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The report file's folder follows the application name.
     QCoreApplication::setApplicationName("Varkel");
+    varkel::app::installChineseQtTexts();
     varkel::app::installFontSubstitutes();
     varkel::app::registerPictures();
 

@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QFont>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <memory>
+#include <vector>
 
 namespace varkel::app {
 namespace {
@@ -47,22 +51,43 @@ class PrintLine {
 
 std::optional<QString> printPlainText(const QString& text, const QFont& font, QPrinter& printer) {
     if (!printer.isValid()) return u"打印机“"_qs + printer.printerName() + u"”不可用"_qs;
-    QPainter painter;
-    if (!painter.begin(&printer)) return cannotStart(printer);
     const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    // The pages as they are printed: a line that would cross the page's foot goes on the next
+    // page, whole.
+    std::vector<std::unique_ptr<PrintLine>> lines;
+    std::vector<std::size_t> pageStarts{0};
     double y = 0;
-    int pageNumber = 1;
     for (const QString& line : text.split(u'\n')) {
-        const PrintLine print(line, font, printer, page.width());
-        // A line that would cross the page's foot goes on the next page, whole.
-        if (y > 0 && y + print.height() > page.height()) {
-            if (!printer.newPage())
-                return u"打印在第 "_qs + QString::number(pageNumber + 1) + u" 页中断"_qs;
-            ++pageNumber;
+        lines.push_back(std::make_unique<PrintLine>(line, font, printer, page.width()));
+        if (y > 0 && y + lines.back()->height() > page.height()) {
+            pageStarts.push_back(lines.size() - 1);
             y = 0;
         }
-        print.draw(painter, y);
-        y += print.height();
+        y += lines.back()->height();
+    }
+    const int pageCount = int(pageStarts.size());
+    const QPageRanges ranges = printer.pageRanges();
+    const bool someOnly = printer.printRange() == QPrinter::PageRange && !ranges.isEmpty();
+    std::vector<int> printed;
+    for (int n = 1; n <= pageCount; ++n)
+        if (!someOnly || ranges.contains(n)) printed.push_back(n);
+    if (printed.empty())
+        return u"所选的页不在计算书中：计算书共 "_qs + QString::number(pageCount) + u" 页"_qs;
+
+    QPainter painter;
+    if (!painter.begin(&printer)) return cannotStart(printer);
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        if (i > 0 && !printer.newPage())
+            return u"打印在第 "_qs + QString::number(printed[i]) + u" 页中断"_qs;
+        const std::size_t first = pageStarts[std::size_t(printed[i] - 1)];
+        const std::size_t end = std::size_t(printed[i]) < pageStarts.size()
+                                    ? pageStarts[std::size_t(printed[i])]
+                                    : lines.size();
+        double top = 0;
+        for (std::size_t k = first; k < end; ++k) {
+            lines[k]->draw(painter, top);
+            top += lines[k]->height();
+        }
     }
     if (!painter.end()) return u"打印未能完成"_qs;
     return std::nullopt;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -38,6 +40,23 @@ QPlainTextEdit* makeView(QWidget* parent) {
     // The report's lines stay lines: a line wider than the view scrolls instead of wrapping.
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     return view;
+}
+
+std::vector<std::string> utf8Lines(const QString& text) {
+    std::vector<std::string> lines;
+    for (const QString& line : text.split(u'\n'))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+// The page the saved book is laid out on, so that print and file agree: A4, on its side when
+// the widest line needs it.
+QPageLayout bookPageLayout(const QString& book, const QFont& font) {
+    const io::RtfPage page = io::rtfPage(utf8Lines(book), {font.pointSizeF()});
+    const double margin = page.margin / 1440.0 * 25.4;
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -80,10 +99,8 @@ void ResultsWindow::save() {
     const std::optional<QString> path = dialogs_.saveFileName(this, saveFilter_);
     saveFilter_ = savedFilter;
     if (!path) return;
-    std::vector<std::string> lines;
-    for (const QString& line : view_->toPlainText().split(u'\n'))
-        lines.push_back(line.toStdString());
-    const std::string rtf = io::rtfDocument(lines, {view_->font().pointSizeF()});
+    const std::string rtf =
+        io::rtfDocument(utf8Lines(view_->toPlainText()), {view_->font().pointSizeF()});
     if (auto error = io::writeReportFile(*path, rtf)) {
         dialogs_.warning(this, title(), QString::fromStdString(*error));
         return;
@@ -94,11 +111,14 @@ void ResultsWindow::save() {
 void ResultsWindow::print() {
     const QTextCursor cursor = view_->textCursor();
     const bool selection = cursor.hasSelection();
+    const QString book = view_->toPlainText();
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(bookPageLayout(book, view_->font()));
     if (!dialogs_.choosePrinter(this, printer, selection)) return;
     // What the dialog's all-or-selection choice says does not matter: a selection is printed
-    // whenever there is one.
-    const QString text = selection ? cursor.selection().toPlainText() : view_->toPlainText();
+    // whenever there is one. A range of pages is a range of the book's pages.
+    const bool pages = printer.printRange() == QPrinter::PageRange;
+    const QString text = selection && !pages ? cursor.selection().toPlainText() : book;
     if (auto error = printPlainText(text, view_->font(), printer))
         dialogs_.warning(this, title(), *error);
 }

@@ -4,11 +4,13 @@
 
 #include "app/dialogs.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace varkel::app::testing {
 
@@ -17,9 +19,12 @@ struct FakeDialogs final : Dialogs {
     std::optional<QString> savePath;
     QStringList saveFilters; // the filter of every save dialog shown, in order
 
-    // The printer dialog's answer: a PDF file to print to, or nothing for a cancel.
+    // The printer dialog's answer: a PDF file to print to, or nothing for a cancel; and the
+    // pages from and to, or nothing for all.
     std::optional<QString> printPdfPath;
+    std::optional<std::pair<int, int>> printPages;
     QList<bool> printSelectionChosen; // the selection option of every printer dialog shown
+    QList<QPageLayout> printLayouts;  // the page every printer dialog started from
 
     QStringList warnings; // "title|text" of every warning shown
     QStringList messages; // "title|text" of every message shown
@@ -31,11 +36,16 @@ struct FakeDialogs final : Dialogs {
 
     bool choosePrinter(QWidget*, QPrinter& printer, bool selectionChosen) override {
         printSelectionChosen << selectionChosen;
+        printLayouts << printer.pageLayout();
         if (!printPdfPath) {
             return false;
         }
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(*printPdfPath);
+        if (printPages) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(printPages->first, printPages->second);
+        }
         return true;
     }
 

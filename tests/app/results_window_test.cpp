@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <cmath>
 #include <memory>
 
 #include "app/fake_dialogs.h"
@@ -52,6 +54,18 @@ QString pdfText(const QString& path) {
     p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput()).remove(u'\f');
+}
+
+// The pages of a PDF as pdftotext lays them out; empty when it cannot be read.
+QStringList pdfPages(const QString& path) {
+    const QString program = QStandardPaths::findExecutable(u"pdftotext"_qs);
+    if (program.isEmpty()) return {};
+    QProcess p;
+    p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    pages.removeLast(); // after the last page's form feed
+    return pages;
 }
 
 // The lines that hold anything, each with its blanks folded: how pdftotext's layout and the
@@ -260,6 +274,75 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(dialogs->printSelectionChosen, QList<bool>{true});
         QCOMPARE(inkedLines(pdfText(*dialogs->printPdfPath).split(u'\n')),
                  inkedLines(report.mid(12, 4)));
+    }
+
+    // Pages 2 to 2 of a book of two pages: one page, the second one as the whole book prints it.
+    void printsTheChosenPagesOnly() {
+        dialogs->printPdfPath = dir->filePath(u"all.pdf"_qs);
+        click("Command2");
+        const QStringList all = pdfPages(*dialogs->printPdfPath);
+        QCOMPARE(all.size(), 2);
+        dialogs->printPdfPath = dir->filePath(u"second.pdf"_qs);
+        dialogs->printPages = {2, 2};
+        click("Command2");
+        QCOMPARE(dialogs->warnings, QStringList());
+        const QStringList second = pdfPages(*dialogs->printPdfPath);
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(inkedLines(second[0].split(u'\n')), inkedLines(all[1].split(u'\n')));
+        QVERIFY(inkedLines(second[0].split(u'\n')).size() > 10);
+    }
+
+    // A range of pages is a range of the book's pages, whatever is selected.
+    void printsTheChosenPagesOfTheBookWhenTextIsSelected() {
+        QTextCursor cursor(view->document());
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
+        view->setTextCursor(cursor);
+        dialogs->printPdfPath = dir->filePath(u"first.pdf"_qs);
+        dialogs->printPages = {1, 1};
+        click("Command2");
+        QCOMPARE(dialogs->printSelectionChosen, QList<bool>{true});
+        const QStringList pages = pdfPages(*dialogs->printPdfPath);
+        QCOMPARE(pages.size(), 1);
+        const QStringList printed = inkedLines(pages[0].split(u'\n'));
+        QVERIFY(printed.size() > 10);
+        QCOMPARE(printed, inkedLines(report).mid(0, printed.size()));
+    }
+
+    void warnsOfPagesTheBookDoesNotHave() {
+        const QString path = dir->filePath(u"none.pdf"_qs);
+        dialogs->printPdfPath = path;
+        dialogs->printPages = {3, 4};
+        click("Command2");
+        QCOMPARE(dialogs->warnings, QStringList{u"Varkel|所选的页不在计算书中：计算书共 2 页"_qs});
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // The printer dialog starts from the saved book's page: A4 with margins of 20 mm, turned on
+    // its side for a book whose widest line needs it, which then prints whole.
+    void printsOnTheBooksPage_data() {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("default") << u"default.tmp"_qs << false;
+        QTest::newRow("deep walls in ground water") << u"deep-ground-water.tmp"_qs << true;
+    }
+
+    void printsOnTheBooksPage() {
+        QFETCH(QString, book);
+        QFETCH(bool, landscape);
+        QCOMPARE(form->loadReport(goldenPath(book)), std::nullopt);
+        dialogs->printPdfPath = dir->filePath(u"book.pdf"_qs);
+        click("Command2");
+        QCOMPARE(dialogs->printLayouts.size(), 1);
+        const QPageLayout page = dialogs->printLayouts[0];
+        QCOMPARE(page.pageSize().id(), QPageSize::A4);
+        QCOMPARE(page.orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QMarginsF margins = page.margins(QPageLayout::Millimeter);
+        for (const double m : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+            QVERIFY2(std::abs(m - 20.0) < 0.01, qPrintable(QString::number(m)));
+        QStringList printed;
+        for (const QString& p : pdfPages(*dialogs->printPdfPath))
+            printed << inkedLines(p.split(u'\n'));
+        QCOMPARE(printed, inkedLines(reportLines(goldenPath(book))));
     }
 
     void cancelledPrinterDialogPrintsNothing() {

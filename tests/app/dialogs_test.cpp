@@ -1,0 +1,158 @@
+// The platform's dialogs as the program shows them: in Chinese whatever the system's locale (this
+// test runs under C.UTF-8), the first save dialog without a list of types, and the printer
+// dialog with the page range the program prints.
+#include "app/dialogs.h"
+#include "app/translations.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace varkel::app;
+
+namespace {
+
+// Runs check on the modal dialog of type D once it is shown, then closes it with close.
+template <typename D> void whenShown(std::function<void(D*)> check, std::function<void(D*)> close) {
+    QTimer::singleShot(0, [check, close] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QFAIL("no dialog of the expected type is shown");
+            return;
+        }
+        check(dialog);
+        close(dialog);
+    });
+}
+
+QString withoutMnemonic(QString text) {
+    static const QRegularExpression mnemonic(u"\\(&.\\)|&"_qs);
+    return text.remove(mnemonic);
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+    QtDialogs dialogs_;
+
+  private slots:
+    void initTestCase() {
+        QCOMPARE(QLocale::system().language(), QLocale::C);
+        QVERIFY(installChineseQtTexts());
+    }
+
+    void messageBoxesSayOkInChinese_data() {
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("warning") << true;
+        QTest::newRow("message") << false;
+    }
+
+    void messageBoxesSayOkInChinese() {
+        QFETCH(bool, warning);
+        QString button;
+        whenShown<QMessageBox>(
+            [&](QMessageBox* box) { button = box->button(QMessageBox::Ok)->text(); },
+            [](QMessageBox* box) { box->accept(); });
+        if (warning)
+            dialogs_.warning(nullptr, u"Varkel"_qs, u"程序正在运行"_qs);
+        else
+            dialogs_.message(nullptr, u"Varkel"_qs, u"计算书已经保存到 x"_qs);
+        QCOMPARE(button, u"确定"_qs);
+    }
+
+    // The first save shows no list of types; the later ones show the list given, and the dialog
+    // saves in Chinese.
+    void saveDialogSpeaksChineseAndShowsTheTypesGiven() {
+        struct Seen {
+            QString accept;
+            QString cancel;
+            bool typesShown = true;
+            QStringList types;
+        };
+        const auto look = [](Seen& seen) {
+            return [&seen](QFileDialog* dialog) {
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(buttons);
+                seen.accept = withoutMnemonic(buttons->button(QDialogButtonBox::Save)->text());
+                seen.cancel = withoutMnemonic(buttons->button(QDialogButtonBox::Cancel)->text());
+                auto* types = dialog->findChild<QComboBox*>(u"fileTypeCombo"_qs);
+                QVERIFY(types);
+                seen.typesShown = types->isVisible();
+                for (int i = 0; i < types->count(); ++i)
+                    seen.types << types->itemText(i);
+            };
+        };
+        const auto cancel = [](QFileDialog* dialog) { dialog->reject(); };
+
+        Seen first;
+        whenShown<QFileDialog>(look(first), cancel);
+        QCOMPARE(dialogs_.saveFileName(nullptr, QString()), std::nullopt);
+        QCOMPARE(first.accept, u"保存"_qs);
+        QCOMPARE(first.cancel, u"取消"_qs);
+        QVERIFY(!first.typesShown);
+
+        Seen second;
+        whenShown<QFileDialog>(look(second), cancel);
+        QCOMPARE(dialogs_.saveFileName(nullptr, u"All Files (*.*);;rtf Files(*.rtf)"_qs),
+                 std::nullopt);
+        QVERIFY(second.typesShown);
+        QCOMPARE(second.types, (QStringList{u"All Files (*.*)"_qs, u"rtf Files(*.rtf)"_qs}));
+    }
+
+    void saveDialogGivesTheChosenPath() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"计算书.rtf"_qs);
+        whenShown<QFileDialog>(
+            [&](QFileDialog* dialog) { dialog->selectFile(path); },
+            [](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+        QCOMPARE(dialogs_.saveFileName(nullptr, QString()), std::optional<QString>(path));
+    }
+
+    // The printer dialog offers all pages and a range of them, with the selection chosen when
+    // there is one; its buttons speak Chinese.
+    void printerDialogOffersThePageRange_data() {
+        QTest::addColumn<bool>("selection");
+        QTest::newRow("nothing selected") << false;
+        QTest::newRow("a selection") << true;
+    }
+
+    void printerDialogOffersThePageRange() {
+        QFETCH(bool, selection);
+        QPrinter printer(QPrinter::HighResolution);
+        bool range = false;
+        bool selectionOffered = !selection;
+        bool selectionChosen = !selection;
+        QString cancel;
+        whenShown<QPrintDialog>(
+            [&](QPrintDialog* dialog) {
+                range = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+                selectionOffered = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+                selectionChosen = dialog->printRange() == QAbstractPrintDialog::Selection;
+                if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                    cancel = withoutMnemonic(buttons->button(QDialogButtonBox::Cancel)->text());
+            },
+            [](QPrintDialog* dialog) { dialog->reject(); });
+        QVERIFY(!dialogs_.choosePrinter(nullptr, printer, selection));
+        QVERIFY(range);
+        QCOMPARE(selectionOffered, selection);
+        QCOMPARE(selectionChosen, selection);
+        QCOMPARE(cancel, u"取消"_qs);
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"
