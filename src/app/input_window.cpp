@@ -9,6 +9,7 @@
 #include "io/datetext.h"
 #include "io/reportfile.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -90,10 +91,29 @@ QLabel* caption(QWidget* parent, const QString& text, Place place, bool centred 
     return label;
 }
 
+// An input field with its list of picks. The list opens on the pick that the field shows, or on
+// none when its text is no pick: the field's text, not the pick last taken, is its value.
+class PickField final : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        const int shown = findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (shown < 0) {
+            view()->selectionModel()->clear();
+            return;
+        }
+        const QModelIndex pick = model()->index(shown, modelColumn(), rootModelIndex());
+        view()->selectionModel()->setCurrentIndex(pick, QItemSelectionModel::ClearAndSelect);
+        view()->scrollTo(pick);
+    }
+};
+
 QComboBox* inputField(QWidget* group, const FieldPlace& place) {
     const FieldInfo* info = findField(place.name);
     caption(group, qstr(info->label), place.label, place.centred);
-    auto* box = new QComboBox(group);
+    auto* box = new PickField(group);
     box->setObjectName(qstr(place.name));
     box->setGeometry(place.box.rect());
     box->setEditable(true);

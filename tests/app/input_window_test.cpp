@@ -1,16 +1,18 @@
 // The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
+#include "app/description_window.h"
 #include "app/fake_dialogs.h"
 #include "app/input_window.h"
 #include "app/results_window.h"
-#include "app/description_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
 #include "io/encoding.h"
 #include "io/reportfile.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +115,46 @@ class InputWindowTest : public QObject {
         }
         QCOMPARE(text("h1"), QStringLiteral("200"));
         QCOMPARE(text("R"), QStringLiteral("90"));
+    }
+
+    // An open list highlights the pick equal to the field's text, or none when the text is no
+    // pick, whether the program or the user put the text there.
+    void openListHighlightsTheFieldsText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed"); // empty: the default stays
+        QTest::addColumn<int>("row");       // -1: none
+        QTest::newRow("D1's default 30") << "D1"
+                                         << "" << 1;
+        QTest::newRow("Kf's default 1.10") << "Kf"
+                                           << "" << 0;
+        QTest::newRow("h1's default 200, no pick") << "h1"
+                                                   << "" << -1;
+        QTest::newRow("P1 typed 2.5") << "P1"
+                                      << "2.5" << 2;
+        QTest::newRow("H0 typed 4800, the last pick") << "H0"
+                                                      << "4800" << 14;
+        QTest::newRow("D1 typed 3, no pick") << "D1"
+                                             << "3" << -1;
+    }
+
+    void openListHighlightsTheFieldsText() {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(int, row);
+        showForm();
+        QComboBox* box = field(name.toLatin1());
+        if (!typed.isEmpty()) {
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), typed);
+        }
+        const QString text = box->currentText();
+        box->showPopup();
+        const QModelIndex highlighted = box->view()->currentIndex();
+        QCOMPARE(highlighted.isValid() ? highlighted.row() : -1, row);
+        QCOMPARE(box->view()->selectionModel()->selectedIndexes().size(), row < 0 ? 0 : 1);
+        if (row >= 0) QCOMPARE(box->itemText(row), text);
+        box->hidePopup();
+        QCOMPARE(box->currentText(), text); // opening the list changes nothing
     }
 
     void optionRules_data() {
