@@ -12,7 +12,9 @@ void installFontSubstitutes() {
     QFont::insertSubstitutions(QString::fromUtf16(songFace), {ming, hei});
     QFont::insertSubstitutions(QString::fromUtf16(kaiFace), {kai, ming});
     QFont::insertSubstitutions(QString::fromUtf16(heiFace), {hei, ming});
-    // No free official-script face comes with the system; the brush strokes of Kai are closest.
+    // Debian ships no official-script (隶书) face, nor a Wei stele (魏碑) one: its Chinese faces
+    // are Song/Ming, Kai, Hei, FangSong and round ones. Kai, the brush script that grew out of the
+    // official script, is the closest, and UKai comes with the program's other faces.
     QFont::insertSubstitutions(QString::fromUtf16(liFace), {kai, ming});
 }
 
