@@ -28,5 +28,6 @@ const SteelMaterial& steelMaterial(Steel s);
 
 // Factor of the concrete's compressive strength over the stress block.
 inline constexpr double alpha1 = 1.0;
+inline constexpr std::string_view alpha1Text = "1.0";
 
 } // namespace varkel::design

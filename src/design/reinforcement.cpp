@@ -73,9 +73,13 @@ std::string_view outcomeText(Outcome o) {
     return "壁厚不足";
 }
 
+std::string barsText(int d, int spacing) {
+    return "Φ" + std::to_string(d) + "@" + std::to_string(spacing);
+}
+
 std::string DirectionDesign::bars() const {
     if (outcome == Outcome::TooThin) return {};
-    return "Φ" + std::to_string(d) + "@" + std::to_string(chosen()->spacing);
+    return barsText(d, chosen()->spacing);
 }
 
 double layerCover(const Settings& s, Layer layer) {

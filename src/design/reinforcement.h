@@ -79,6 +79,9 @@ struct DirectionDesign {
     const Trial* chosen() const { return trials.empty() ? nullptr : &trials.back(); }
 };
 
+// "Φ12@150": bars of d mm at a spacing of s mm.
+std::string barsText(int d, int spacing);
+
 // Steps 1 to 5 in their order, with the exact values; every verdict compares the numbers as
 // printed. The error names a quantity that is not a finite number (a wall thickness no wall
 // has).
