@@ -107,9 +107,10 @@ const SettingInfo* findSetting(std::string_view name) {
 }
 
 std::string settingCaption(const SettingInfo& s) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + string at -O3.
     std::string caption(s.label);
-    if (!s.symbol.empty()) caption += " " + std::string(s.symbol);
-    if (!s.unit.empty()) caption += " (" + std::string(s.unit) + ")";
+    if (!s.symbol.empty()) caption.append(" ").append(s.symbol);
+    if (!s.unit.empty()) caption.append(" (").append(s.unit).append(")");
     return caption;
 }
 

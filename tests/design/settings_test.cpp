@@ -133,9 +133,8 @@ TEST(Settings, BadTextsAreRefusedNamingTheSetting) {
 }
 
 TEST(Settings, TheFirstBadSettingInTableOrderIsNamed) {
-    SettingTexts t;
-    t.outer = "x";
-    t.cover = "x";
+    SettingTexts t = with("outer", "横向");
+    t.cover = t.outer;
     const Result<Settings> s = readSettings(t);
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().field, "cover");
