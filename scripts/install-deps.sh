@@ -7,6 +7,8 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+    # the input files (.varkel, JSON)
+    nlohmann-json3-dev
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     unrtf poppler-utils xvfb xauth
     # make fuzz: clang, the libFuzzer and sanitizer runtimes, and llvm-symbolizer for its traces
