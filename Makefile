@@ -1,7 +1,7 @@
 # The two set-up commands: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test bench fuzz install package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -49,5 +49,24 @@ fuzz: deps
 		-dict=fuzz/input.dict -artifact_prefix=build-fuzz/input- -print_final_stats=1 \
 		build-fuzz/input-corpus fuzz/input-corpus
 
+# The program as make build makes it, installed under PREFIX (DESTDIR is honoured too).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+# The Debian package build-package/varkel_VERSION_ARCH.deb, built with Debian's own compiler
+# and linker flags with every hardening feature, then checked: control fields, dependencies, files,
+# lintian, and a dpkg install into a throwaway root.
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DVARKEL_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	rm -f build-package/varkel_*.deb
+	cd build-package && cpack
+	./packaging/check-package.sh build-package/varkel_*.deb --lintian --install-root
+
 clean:
-	rm -rf build build-san build-fuzz
+	rm -rf build build-san build-fuzz build-package
