@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from this build in a temporary folder and checks it as make package
 # does, without lintian (a test build is neither stripped of its sanitizers nor hardened):
-# control fields, dependencies, files, and a dpkg install into a throwaway root.
+# control fields, dependencies, files, and (as root, which dpkg needs) an install into a
+# throwaway root.
 #   package_test.sh CPACK BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
@@ -15,4 +16,10 @@ trap 'rm -rf "$out"' EXIT
     cat "$out/cpack.log" >&2
     exit 1
 }
-"$source/packaging/check-package.sh" "$out"/varkel_*.deb --install-root
+options=()
+if [ "$(id -u)" -eq 0 ]; then
+    options+=(--install-root)
+else
+    echo "package test: not root, so no dpkg install into a throwaway root"
+fi
+"$source/packaging/check-package.sh" "$out"/varkel_*.deb "${options[@]}"
