@@ -1,7 +1,7 @@
 # The two set-up commands: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test bench fuzz install package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -32,18 +32,41 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bin/varkel-bench
 
-# The libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/corpus; the inputs it adds stay
-# in build-fuzz/corpus. A crash, a hang or a broken property fails the target and leaves the
+# The libFuzzer targets for FUZZ_SECONDS each, from the seeds in fuzz/corpus (whole runs) and
+# fuzz/input-corpus (input files); the inputs they add stay in build-fuzz/corpus and
+# build-fuzz/input-corpus. A crash, a hang or a broken property fails the target and leaves the
 # input in build-fuzz (crash-*, timeout-*, leak-*).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DVARKEL_FUZZ=ON -DBUILD_TESTING=OFF -DVARKEL_BENCH=OFF -DVARKEL_APP=OFF
-	cmake --build build-fuzz --target varkel-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus
+	cmake --build build-fuzz --target varkel-fuzz varkel-input-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus build-fuzz/input-corpus
 	./build-fuzz/bin/varkel-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -timeout=10 \
 		-dict=fuzz/fields.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 \
 		build-fuzz/corpus fuzz/corpus
+	./build-fuzz/bin/varkel-input-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+		-dict=fuzz/input.dict -artifact_prefix=build-fuzz/input- -print_final_stats=1 \
+		build-fuzz/input-corpus fuzz/input-corpus
+
+# The program as make build makes it, installed under PREFIX (DESTDIR is honoured too).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+# The Debian package build-package/varkel_VERSION_ARCH.deb, built with Debian's own compiler
+# and linker flags with every hardening feature, then checked: control fields, dependencies, files,
+# lintian, and a dpkg install into a throwaway root.
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DVARKEL_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	rm -f build-package/varkel_*.deb
+	cd build-package && cpack
+	./packaging/check-package.sh build-package/varkel_*.deb --lintian --install-root
 
 clean:
-	rm -rf build build-san build-fuzz
+	rm -rf build build-san build-fuzz build-package

@@ -7,6 +7,11 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+    # the input files (.varkel, JSON)
+    nlohmann-json3-dev
+    # installing and the package: checking the desktop entry and MIME type, gzip for the manual
+    # pages, CPack's dependency search (dpkg-shlibdeps, file) and lintian
+    desktop-file-utils libxml2-utils shared-mime-info gzip dpkg-dev file lintian
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     unrtf poppler-utils xvfb xauth
     # Qt's own texts in Chinese, for its dialogs and message boxes

@@ -1,0 +1,73 @@
+// Input files (.varkel): the sixteen field texts of a pool as UTF-8 JSON, so that a pool can be
+// saved, opened again and run from the command line. No Qt: the command line reads them too.
+//
+//   {
+//     "format": "varkel-pool",
+//     "version": 1,
+//     "fields": {
+//       "H": "3000",
+//       ...
+//     }
+//   }
+#pragma once
+
+#include "calc/fields.h"
+#include "numbers/error.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varkel::io {
+
+inline constexpr std::string_view inputFileFormat = "varkel-pool";
+// The newest version this program reads, and the one it writes.
+inline constexpr int inputFileVersion = 1;
+// Larger files are refused unread: no pool needs more.
+inline constexpr std::size_t inputFileMaxBytes = std::size_t{1} << 20;
+inline constexpr std::string_view inputFileSuffix = ".varkel";
+
+// A member of the file's top-level object that this program does not know (a later version's
+// addition, such as a "design" object): its key, and its value as JSON text.
+struct JsonMember {
+    std::string key;
+    std::string json;
+
+    friend bool operator==(const JsonMember&, const JsonMember&) = default;
+};
+
+struct InputSet {
+    Fields fields;
+    // The names of the fields the file did not hold, which took their default texts, in the
+    // order of the field table. Ignored when writing.
+    std::vector<std::string> defaulted;
+    // The top-level members other than format, version and fields, in the file's order. They
+    // are written again after the fields, so that saving a newer file keeps what it added.
+    std::vector<JsonMember> otherMembers;
+};
+
+// The file's bytes as an input set. Refused, with a message in Chinese that says what is wrong
+// but does not name the file: more than inputFileMaxBytes, not JSON (with the line and column,
+// in characters, where the parser stopped: the end of the token at fault), a key twice in one
+// object, nesting deeper than 128, a top level that is no object, a missing or other "format", a
+// missing, invalid or newer "version", "fields" not an object, a key in "fields" that is no field
+// name (the message lists the names), a field value that is not a string (the error's field names
+// the field). A UTF-8 byte-order mark is allowed.
+Result<InputSet> parseInputSet(std::string_view bytes);
+
+// The file's bytes: the fields as their texts in the field table's order, then otherMembers;
+// two-space indents, LF line ends, a final newline. Refused when a text is not valid UTF-8
+// (the error's field names it), when a member's key is format, version, fields or repeated or
+// its json is not one JSON value, or when the file would be larger than inputFileMaxBytes.
+Result<std::string> formatInputSet(const InputSet& set);
+
+// parseInputSet on the file's bytes; every message starts with "无法打开输入文件“PATH”：".
+Result<InputSet> readInputFile(const std::filesystem::path& path);
+
+// formatInputSet, then one atomic replace of the file: on any failure the old file stays as it
+// was. Every message names the path.
+Status writeInputFile(const std::filesystem::path& path, const InputSet& set);
+
+} // namespace varkel::io

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the tree as a desktop would use it:
+# exactly the files listed in packaging/files.txt, a valid desktop entry that passes the file
+# it is opened with and names an installed icon and the installed MIME type, a MIME type that
+# the MIME database takes and maps *.varkel to, and both programs running from the prefix.
+#   installed_tree_test.sh BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+
+build=$1
+source=$2
+version=$3
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() {
+    echo "installed tree: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || {
+    cat "$prefix.log" >&2
+    rm -f "$prefix.log"
+    fail "cmake --install failed"
+}
+rm -f "$prefix.log"
+
+diff -u "$source/packaging/files.txt" <(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort) ||
+    fail "installed files differ from packaging/files.txt (-expected +installed)"
+
+entry=$prefix/share/applications/varkel.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(key Exec)" = "varkel %f" ] || fail "Exec is '$(key Exec)', not 'varkel %f'"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$(key Icon).svg" ] || fail "no icon named $(key Icon)"
+
+mime=$prefix/share/mime/packages/varkel.xml
+xmllint --noout "$mime" || fail "the MIME type's XML is not well formed"
+type=$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$mime")
+[ "$(key MimeType)" = "$type;" ] || fail "the entry's MimeType '$(key MimeType)' is not '$type;'"
+[ -f "$prefix/share/icons/hicolor/scalable/mimetypes/${type/\//-}.svg" ] || fail "no icon for $type"
+update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "update-mime-database failed"
+grep -qx "50:$type:\*.varkel" "$prefix/share/mime/globs2" || fail "the MIME database has no *.varkel"
+grep -q 'varkel-pool' "$prefix/share/mime/magic" || fail "the MIME database has no magic for $type"
+
+for page in varkel varkel-report; do
+    gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "$page.1.gz is no gzip file"
+done
+zcat "$prefix/share/doc/varkel/changelog.gz" | head -1 | grep -q "^varkel ($version) " ||
+    fail "the changelog's first entry is not version $version"
+
+"$prefix/bin/varkel-report" --help | grep -q 'varkel-report' || fail "varkel-report --help"
+"$prefix/bin/varkel-report" --date "2026-12-21 9:05:07" | tail -1 | grep -q '计算结束时间' ||
+    fail "varkel-report from the prefix wrote no report"
+# The window, painted once on the offscreen platform, then quits.
+shown=$(QT_QPA_PLATFORM=offscreen VARKEL_QUIT_AFTER_SHOW=1 timeout 60 "$prefix/bin/varkel" 2>/dev/null) ||
+    fail "varkel from the prefix failed"
+[[ $shown == shown* ]] || fail "varkel from the prefix showed no window: '$shown'"
+echo "installed tree: ok"

@@ -1,0 +1,350 @@
+#include "io/input_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "test_files.h"
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace varkel::io {
+namespace {
+
+using testing_files::put;
+using testing_files::readAll;
+
+std::string path(const QTemporaryDir& dir, const char* name) {
+    return QFile::encodeName(dir.filePath(name)).toStdString();
+}
+
+Fields withEvery(const std::string& text) {
+    Fields f;
+    for (const FieldInfo& info : fieldTable())
+        f.*info.text = text + std::string(info.name);
+    return f;
+}
+
+void expectSameTexts(const Fields& got, const Fields& expected, const std::string& what) {
+    for (const FieldInfo& info : fieldTable())
+        EXPECT_EQ(got.*info.text, expected.*info.text) << what << ", field " << info.name;
+}
+
+const char* const defaultFile = R"({
+  "format": "varkel-pool",
+  "version": 1,
+  "fields": {
+    "H": "3000",
+    "B": "3000",
+    "h4": "200",
+    "ht": "500",
+    "H0": "2400",
+    "h1": "200",
+    "h2": "100",
+    "C1": "200",
+    "P1": "1.5",
+    "R": "90",
+    "D1": "30",
+    "Hw": "2400",
+    "n1": "1",
+    "a1": "300",
+    "Hd": "500",
+    "Kf": "1.10"
+  }
+}
+)";
+
+TEST(FormatInputSet, WritesTheTextsInTheFieldTablesOrderAndEndsWithANewline) {
+    const Result<std::string> bytes = formatInputSet({});
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    EXPECT_EQ(*bytes, defaultFile);
+}
+
+TEST(InputFile, GivesBackTheSameSixteenTexts) {
+    Fields blanks = withEvery(" ");
+    blanks.H = "";
+    blanks.B = "  3000  ";
+    blanks.Kf = "1. 10";
+    Fields odd = withEvery("\t\"\\/\n\r\x01\x7F");
+    odd.H0 = std::string("24\0"
+                         "00",
+                         5);
+    struct Case {
+        const char* what;
+        Fields fields;
+    } cases[] = {
+        {"defaults", Fields{}},
+        {"blanks", blanks},
+        {"full-width", withEvery("３０００．５，　池")},
+        {"40 digits", withEvery("1234567890123456789012345678901234567890")},
+        {"escapes", odd},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const Result<std::string> bytes = formatInputSet({c.fields, {}, {}});
+        ASSERT_TRUE(bytes.ok()) << c.what << ": " << bytes.error().message;
+        const Result<InputSet> back = parseInputSet(*bytes);
+        ASSERT_TRUE(back.ok()) << c.what << ": " << back.error().message;
+        expectSameTexts(back->fields, c.fields, c.what);
+        EXPECT_TRUE(back->defaulted.empty()) << c.what;
+        EXPECT_TRUE(back->otherMembers.empty()) << c.what;
+
+        const std::string file = path(dir, "pool.varkel");
+        const Status written = writeInputFile(file, {c.fields, {}, {}});
+        ASSERT_TRUE(written.ok()) << c.what << ": " << written.error().message;
+        EXPECT_EQ(readAll(dir.filePath("pool.varkel")), *bytes) << c.what;
+        const Result<InputSet> read = readInputFile(file);
+        ASSERT_TRUE(read.ok()) << c.what << ": " << read.error().message;
+        expectSameTexts(read->fields, c.fields, c.what);
+    }
+}
+
+TEST(ParseInputSet, MissingFieldsTakeTheirDefaultsAndAreListed) {
+    const Result<InputSet> some = parseInputSet(
+        R"({"format": "varkel-pool", "version": 1, "fields": {"Kf": "1.15", "H": "6000"}})");
+    ASSERT_TRUE(some.ok()) << some.error().message;
+    Fields expected;
+    expected.H = "6000";
+    expected.Kf = "1.15";
+    expectSameTexts(some->fields, expected, "H and Kf given");
+    EXPECT_EQ(some->defaulted, (std::vector<std::string>{"B", "h4", "ht", "H0", "h1", "h2", "C1",
+                                                         "P1", "R", "D1", "Hw", "n1", "a1", "Hd"}));
+
+    const Result<InputSet> none = parseInputSet(R"({"version": 1, "format": "varkel-pool"})");
+    ASSERT_TRUE(none.ok()) << none.error().message;
+    ASSERT_EQ(none->defaulted.size(), 16u);
+    EXPECT_EQ(none->defaulted.front(), "H");
+    EXPECT_EQ(none->defaulted.back(), "Kf");
+    expectSameTexts(none->fields, Fields{}, "no fields");
+}
+
+// A newer program's members survive a save by this one, in their order and with their texts:
+// 2.50 stays 2.50, the order of keys inside them too.
+TEST(InputFile, KeepsUnknownTopLevelMembersOnSave) {
+    const std::string newer =
+        "{\"note\": \"池 A\", \"format\": \"varkel-pool\", \"version\": 1,\n"
+        " \"fields\": {\"H\": \"4000\"},\n"
+        " \"design\": {\"steel\": \"HRB400\", \"covers\": [25, 2.50, {\"z\": null}, [], {}],"
+        " \"a\": true}}\r\n";
+    const Result<InputSet> read = parseInputSet(newer);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_EQ(read->otherMembers.size(), 2u);
+    EXPECT_EQ(read->otherMembers[0], (JsonMember{"note", "\"池 A\""}));
+    EXPECT_EQ(read->otherMembers[1].key, "design");
+
+    InputSet edited = *read;
+    edited.fields.B = "5000";
+    const Result<std::string> saved = formatInputSet(edited);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    const std::string tail = R"(    "Kf": "1.10"
+  },
+  "note": "池 A",
+  "design": {
+    "steel": "HRB400",
+    "covers": [
+      25,
+      2.50,
+      {
+        "z": null
+      },
+      [],
+      {}
+    ],
+    "a": true
+  }
+}
+)";
+    ASSERT_GE(saved->size(), tail.size());
+    EXPECT_EQ(saved->substr(saved->size() - tail.size()), tail);
+
+    const Result<InputSet> again = parseInputSet(*saved);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(again->otherMembers, read->otherMembers);
+    EXPECT_EQ(again->fields.B, "5000");
+    EXPECT_EQ(formatInputSet(*again).value(), *saved); // a second save changes nothing
+}
+
+TEST(ParseInputSet, TakesAByteOrderMarkAndCrLf) {
+    const Result<InputSet> r =
+        parseInputSet("\xEF\xBB\xBF{\r\n\"format\": \"varkel-pool\",\r\n\"version\": 1,\r\n"
+                      "\"fields\": {\"R\": \"120\"}\r\n}\r\n");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->fields.R, "120");
+}
+
+struct Refusal {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> says; // each must be in the message
+    std::string field = {};        // the field the error names
+};
+
+const std::string head = R"({"format": "varkel-pool", "version": 1, )";
+
+TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
+    std::string deep = head + "\"design\": ";
+    for (int i = 0; i < 200; ++i)
+        deep += "[";
+    const Refusal cases[] = {
+        {"empty", "", {"不是有效的 JSON", "第 1 行第 1 列"}},
+        {"trailing comma",
+         "{\"format\": \"varkel-pool\",\n  \"version\": 1,\n  \"fields\": {\"H\": \"3000\",}}",
+         {"不是有效的 JSON", "第 3 行第 26 列", "expected string literal"}},
+        // The parser stops at the end of the token that does not fit, here "version".
+        {"columns count characters", "{\"format\": \"水池\" \"version\": 1}", {"第 1 行第 25 列"}},
+        {"cut short", "{\"format\": \"varkel-pool\",\n", {"第 2 行第 1 列", "end of input"}},
+        {"line break in a string", "{\"fields\": {\"H\": \"30\n00\"}}", {"第 1 行第 21 列"}},
+        {"not UTF-8", "{\"fields\": {\"H\": \"\xFF\"}}", {"不是有效的 JSON", "UTF-8"}},
+        {"comment", head + "// H\n\"fields\": {}}", {"不是有效的 JSON", "第 1 行第 41 列"}},
+        {"two values", head + "\"fields\": {}} {}", {"不是有效的 JSON", "expected end of input"}},
+        {"too deep", deep, {"嵌套超过 128 层"}},
+        {"top is an array", "[{\"format\": \"varkel-pool\"}]", {"顶层不是 JSON 对象"}},
+        {"top is a string", "\"varkel-pool\"", {"顶层不是 JSON 对象"}},
+        {"no format", R"({"version": 1, "fields": {}})", {"缺少“format”"}},
+        {"other format",
+         R"({"format": "varkel-beam", "version": 1, "fields": {}})",
+         {"“format”是 \"varkel-beam\"", "应为 \"varkel-pool\""}},
+        {"format not a string", R"({"format": ["varkel-pool"], "version": 1})", {"“format”是 […]"}},
+        {"other format with bad fields",
+         R"({"format": "x", "version": 1, "fields": {"Q": 1}})",
+         {"“format”是 \"x\""}},
+        {"no version", R"({"format": "varkel-pool", "fields": {}})", {"缺少“version”"}},
+        {"newer version",
+         R"({"format": "varkel-pool", "version": 2, "fields": {"HH": 1}})",
+         {"版本 2", "版本 1 新"}},
+        {"version as text",
+         R"({"format": "varkel-pool", "version": "1"})",
+         {"“version”应为正整数，文件中是 \"1\""}},
+        {"version 0", R"({"format": "varkel-pool", "version": 0})", {"应为正整数，文件中是 0"}},
+        {"version 1.5", R"({"format": "varkel-pool", "version": 1.5})", {"文件中是 1.5"}},
+        {"version -1", R"({"format": "varkel-pool", "version": -1})", {"文件中是 -1"}},
+        {"fields an array", head + R"("fields": ["3000"]})", {"“fields”应为 JSON 对象"}},
+        {"number",
+         head + R"("fields": {"B": "3000", "H0": 2400}})",
+         {"池壁高度(mm)= (H0) 的值应为带引号的文本，文件中是 2400"},
+         "H0"},
+        {"null", head + R"("fields": {"Kf": null}})", {"(Kf)", "文件中是 null"}, "Kf"},
+        {"object", head + R"("fields": {"R": {"v": "90"}}})", {"(R)", "文件中是 {…}"}, "R"},
+        {"unknown key",
+         head + R"("fields": {"HO": "2400"}})",
+         {"“fields”中的“HO”不是字段名",
+          "字段名有：H、B、h4、ht、H0、h1、h2、C1、P1、R、D1、Hw、n1、a1、Hd、Kf"}},
+        {"names are case-sensitive", head + R"("fields": {"h0": "2400"}})", {"“h0”不是字段名"}},
+        {"key with a blank", head + R"("fields": {"H ": "2400"}})", {"“H ”不是字段名"}},
+        {"first fault in the file's order",
+         head + R"("fields": {"X": "1", "H": 1}})",
+         {"“X”不是字段名"}},
+        {"field twice",
+         head + R"("fields": {"H": "3000", "H": "4000"}})",
+         {"“fields”中的键“H”出现了不止一次"}},
+        {"member twice",
+         head + R"("fields": {}, "version": 1})",
+         {"顶层的键“version”出现了不止一次"}},
+        {"key twice in another member",
+         head + R"("design": {"a": {"b": 1, "b": 1}}})",
+         {"“design”中的键“b”出现了不止一次"}},
+        {"long key is cut",
+         head + "\"fields\": {\"" + std::string(200, 'k') + "\": \"1\"}}",
+         {"“" + std::string(40, 'k') + "…”"}},
+        {"over 1 MiB",
+         head + "\"fields\": {}}" + std::string(inputFileMaxBytes, ' '),
+         {"文件大于 1 MiB"}},
+    };
+    for (const auto& c : cases) {
+        const Result<InputSet> r = parseInputSet(c.bytes);
+        ASSERT_FALSE(r.ok()) << c.what;
+        for (const auto& part : c.says)
+            EXPECT_NE(r.error().message.find(part), std::string::npos)
+                << c.what << ": \"" << part << "\" not in: " << r.error().message;
+        EXPECT_EQ(r.error().field, c.field) << c.what;
+    }
+}
+
+TEST(ParseInputSet, TakesAFileOfExactlyOneMiB) {
+    const std::string body = head + "\"fields\": {}}";
+    const std::string bytes = body + std::string(inputFileMaxBytes - body.size(), '\n');
+    ASSERT_EQ(bytes.size(), inputFileMaxBytes);
+    EXPECT_TRUE(parseInputSet(bytes).ok());
+}
+
+TEST(FormatInputSet, RefusesWhatItCouldNotReadBack) {
+    Fields notUtf8;
+    notUtf8.P1 = "1.5\xC3";
+    Fields huge;
+    huge.ht = std::string(inputFileMaxBytes, '5');
+    const struct {
+        const char* what;
+        InputSet set;
+        const char* says;
+        std::string field;
+    } cases[] = {
+        {"text not UTF-8", {notUtf8, {}, {}}, "(P1) 的文本不是有效的 UTF-8", "P1"},
+        {"over 1 MiB", {huge, {}, {}}, "大于 1 MiB", ""},
+        {"member named fields", {{}, {}, {{"fields", "{}"}}}, "\"fields\"", ""},
+        {"member twice", {{}, {}, {{"design", "{}"}, {"design", "1"}}}, "\"design\"", ""},
+        {"member not JSON", {{}, {}, {{"design", "{"}}}, "不是一个 JSON 值", ""},
+        {"member two values", {{}, {}, {{"design", "1 2"}}}, "不是一个 JSON 值", ""},
+        {"member with a key twice", {{}, {}, {{"design", R"({"a":1,"a":2})"}}}, "“a”重复", ""},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> r = formatInputSet(c.set);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.error().message.find(c.says), std::string::npos)
+            << c.what << ": " << r.error().message;
+        EXPECT_EQ(r.error().field, c.field) << c.what;
+    }
+}
+
+TEST(ReadInputFile, MessagesNameTheFile) {
+    QTemporaryDir dir;
+    put(dir.filePath("beam.varkel"), R"({"format": "varkel-beam", "version": 1})");
+    put(dir.filePath("big.varkel"), std::string(inputFileMaxBytes + 1, ' '));
+    QDir(dir.path()).mkdir("folder.varkel");
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"beam.varkel", "不是 Varkel 水池输入文件"},
+        {"big.varkel", "文件大于 1 MiB"},
+        {"folder.varkel", "这是文件夹"},
+        {"missing.varkel", "文件不存在"},
+    };
+    for (const auto& c : cases) {
+        const Result<InputSet> r = readInputFile(path(dir, c.name));
+        ASSERT_FALSE(r.ok()) << c.name;
+        const std::string start = "无法打开输入文件“" + path(dir, c.name) + "”：";
+        EXPECT_EQ(r.error().message.substr(0, start.size()), start) << r.error().message;
+        EXPECT_NE(r.error().message.find(c.says), std::string::npos) << r.error().message;
+    }
+}
+
+TEST(WriteInputFile, AFailureNamesTheFileAndLeavesTheOldOne) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath("pool.varkel");
+    put(old, defaultFile);
+    Fields bad;
+    bad.H = "\xFF";
+    const Status refused = writeInputFile(path(dir, "pool.varkel"), {bad, {}, {}});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message.find("无法保存输入文件“" + path(dir, "pool.varkel") + "”："),
+              0u)
+        << refused.error().message;
+    EXPECT_EQ(refused.error().field, "H");
+    EXPECT_EQ(readAll(old), defaultFile);
+
+    QDir(dir.path()).mkdir("pool2.varkel");
+    const Status blocked = writeInputFile(path(dir, "pool2.varkel"), {});
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_NE(blocked.error().message.find("输入文件“" + path(dir, "pool2.varkel") + "”"),
+              std::string::npos)
+        << blocked.error().message;
+    EXPECT_EQ(blocked.error().message.find("报告"), std::string::npos) << blocked.error().message;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pool.varkel"});
+}
+
+} // namespace
+} // namespace varkel::io
