@@ -4,7 +4,7 @@
 #include "app/fonts.h"
 #include "app/printtext.h"
 #include "app/twips.h"
-#include "io/reportfile.h"
+#include "io/atomicfile.h"
 #include "io/reporttext.h"
 #include "io/rtf.h"
 
@@ -43,7 +43,8 @@ QPlainTextEdit* makeView(QWidget* parent) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs) {
     setObjectName(u"Form2"_qs);
     setWindowTitle(u" 计 算 结 果"_qs);
     setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));
@@ -84,8 +85,10 @@ void ResultsWindow::save() {
     const QByteArray rtf =
         io::rtfDocument(view_->toPlainText().split(u'\n'),
                         {font.family(), QFontInfo(font).family(), font.pointSizeF()});
-    if (auto error = io::writeReportFile(*path, rtf.toStdString())) {
-        dialogs_.warning(this, title(), QString::fromStdString(*error));
+    const io::FileTarget target{
+        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "报告文件", {}};
+    if (const Status written = io::writeFile(target, rtf.toStdString()); !written) {
+        dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
         return;
     }
     dialogs_.message(this, title(), u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));

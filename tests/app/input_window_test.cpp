@@ -1,8 +1,8 @@
 // The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
+#include "app/description_window.h"
 #include "app/fake_dialogs.h"
 #include "app/input_window.h"
 #include "app/results_window.h"
-#include "app/description_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
 #include "io/encoding.h"
@@ -37,7 +37,7 @@ QByteArray gbk(const std::string& line) {
 }
 
 QByteArray reportBytes() {
-    QFile file(varkel::io::reportFilePath());
+    QFile file(QFile::decodeName(varkel::io::reportFilePath()->c_str()));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
@@ -64,7 +64,7 @@ class InputWindowTest : public QObject {
   private slots:
     void init() {
         dialogs_ = FakeDialogs();
-        QFile::remove(varkel::io::reportFilePath());
+        QFile::remove(QFile::decodeName(varkel::io::reportFilePath()->c_str()));
         form_ = std::make_unique<InputWindow>(dialogs_);
     }
     void cleanup() { form_.reset(); }

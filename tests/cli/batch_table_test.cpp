@@ -18,7 +18,8 @@ csv::Record record(std::vector<std::string> cells, std::size_t row = 1) {
 struct HeaderCase {
     std::vector<std::string> names;
     const char* refused; // a part of the message refusing the table; nullptr when accepted
-    const char* unused;  // a part of the note on an unused column; nullptr when none
+    const char* unused;  // a column that names no field: it refuses the table, or with
+                         // --ignore-unknown-columns is left unused; nullptr when none
 };
 
 TEST(BatchHeader, AcceptsAnySubsetOfFieldsAndOneIdEachOnce) {
@@ -34,7 +35,15 @@ TEST(BatchHeader, AcceptsAnySubsetOfFieldsAndOneIdEachOnce) {
         {{"id", "H", "id"}, "第 3 列“id”与第 1 列重复", nullptr},
     };
     for (const auto& c : cases) {
-        const HeaderResult h = readHeader(record(c.names));
+        if (c.unused) {
+            const HeaderResult strict = readHeader(record(c.names));
+            EXPECT_FALSE(strict.header) << c.unused;
+            EXPECT_NE(strict.error.find(c.unused), std::string::npos) << strict.error;
+            EXPECT_NE(strict.error.find("id H B h4 ht H0 h1 h2 C1 P1 R D1 Hw n1 a1 Hd Kf"),
+                      std::string::npos)
+                << strict.error;
+        }
+        const HeaderResult h = readHeader(record(c.names), true);
         if (c.refused) {
             EXPECT_FALSE(h.header) << c.refused;
             EXPECT_NE(h.error.find(c.refused), std::string::npos) << h.error;
@@ -57,7 +66,7 @@ TEST(BatchHeader, AcceptsAnySubsetOfFieldsAndOneIdEachOnce) {
 
 // An unused column before the id column is neither a field nor the id.
 TEST(BatchHeader, UnusedColumnsAreSkippedInTheRows) {
-    const Header h = *readHeader(record({"B0", "id", "H"})).header;
+    const Header h = *readHeader(record({"B0", "id", "H"}), true).header;
     IdRegister ids;
     const Row r = readRow(h, record({"9000", "p1", "4000"}, 2), Fields{}, ids);
     EXPECT_EQ(r.error, "");

@@ -1,6 +1,6 @@
 // varkel-report as a whole process: exit status, what reaches stdout, stderr and the -o file.
-#include "run/run.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <QDir>
 #include <QFile>
