@@ -122,6 +122,43 @@ void Reader::skipLine() {
     }
 }
 
+// The rest of a refused record, from the start of a cell, by the same rules as its cells but
+// without them: a line of millions of commas is passed over at the speed of the source.
+void Reader::passOver() {
+    bool cellStart = true;
+    for (;;) {
+        if (at_ == end_ && !fill()) return;
+        const char* from = buffer_.data() + at_;
+        const char* end = buffer_.data() + end_;
+        const char* p = from;
+        for (; p < end && *p != '"' && *p != '\r' && *p != '\n'; ++p)
+            cellStart = *p == ',';
+        advance(static_cast<std::size_t>(p - from));
+        if (p == end) continue;
+        if (get() == '\n') return;
+        if (*p == '\r') {
+            if (peek() == '\n')
+                get();
+            else
+                skipLine(); // a lone CR breaks the line, as in a kept record
+            return;
+        }
+        if (!cellStart) return skipLine(); // a quote inside a cell
+        std::string none;
+        quoted(none);
+        const int c = peek();
+        if (c == ',') {
+            get();
+            cellStart = true;
+        } else if (c < 0 || c == '\n') {
+            get();
+            return;
+        } else if (c != '\r') {
+            return skipLine(); // text after the closing quote
+        }
+    }
+}
+
 void Reader::quoted(std::string& cell) {
     for (;;) {
         if (at_ == end_ && !fill()) {
@@ -205,6 +242,10 @@ std::optional<Record> Reader::next() {
     }
     record_.row = ++rows_;
     for (bool last = false; !last;) {
+        if (refused()) {
+            passOver();
+            break;
+        }
         std::string cell;
         if (peek() == '"') {
             get();

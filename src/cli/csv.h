@@ -49,6 +49,7 @@ class Reader {
     bool refused() const { return !record_.error.empty(); }
     void refuse(std::string error);
     void skipLine();
+    void passOver();
     void quoted(std::string& cell);
     void unquoted(std::string& cell);
     bool endOfCell();

@@ -52,7 +52,21 @@ struct BadCase {
     const char* names; // what the message must point at
 };
 
+TEST(ParseArguments, ADateOfAnyPrintableTextUpToItsLimitIsTaken) {
+    const std::string longest(maxDateBytes, '9');
+    for (const std::string& date : {std::string("2026年12月21日 9:05"), longest, std::string()}) {
+        const ParseResult r = parseArguments({"--date", date});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options->date, date);
+    }
+    const ParseResult batch =
+        parseArguments({"--batch", "t.csv", "--out", "d", "--ignore-unknown-columns"});
+    ASSERT_TRUE(batch.ok()) << batch.error;
+    EXPECT_TRUE(batch.options->ignoreUnknownColumns);
+}
+
 TEST(ParseArguments, UsageErrorsSayWhatIsWrong) {
+    const std::string tooLong(maxDateBytes + 1, '1');
     const BadCase cases[] = {
         {{"X=1"}, "“X”"},
         {{"h0=2400"}, "“h0”"}, // names are case-sensitive: h0 is not H0
@@ -65,6 +79,18 @@ TEST(ParseArguments, UsageErrorsSayWhatIsWrong) {
         {{"--encoding"}, "--encoding"},
         {{"--encoding", "GBK"}, "“GBK”"},
         {{"--encoding", "latin1", "-o", "f"}, "“latin1”"},
+        {{"-o", ""}, "-o 的参数不能为空"},
+        {{"--batch", "", "--out", "d"}, "--batch 的参数不能为空"},
+        {{"--batch", "t", "--out", ""}, "--out 的参数不能为空"},
+        {{"--date", "2026\r\nFAKE LINE"}, "控制字符"},
+        {{"--date", "2026\x1B[2J"}, "控制字符"},
+        {{"--date", "2026\t1"}, "控制字符"},
+        {{"--date", "2026\x7F"}, "控制字符"},
+        {{"--date", "2026\xC2\x85"}, "控制字符"},     // NEL
+        {{"--date", "2026\xE2\x80\xA8"}, "控制字符"}, // LINE SEPARATOR
+        {{"--date", std::string_view("2026\0x", 6)}, "控制字符"},
+        {{"--date", tooLong}, "超过 64 字节"},
+        {{"--ignore-unknown-columns"}, "只用于 --batch"},
     };
     for (const auto& c : cases) {
         const ParseResult r = parseArguments(c.args);
