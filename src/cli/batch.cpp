@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -31,12 +32,20 @@ using Staged = io::OutputFolder::Staged;
 
 // Records done but not yet in summary.csv, per thread: they wait for a slower row before them.
 constexpr std::size_t rowsPerThread = 64;
+// Rows a thread takes from the table at once, and stores at once when done: the locks are
+// taken once for them all.
+constexpr std::size_t rowsPerTake = 8;
 constexpr auto progressInterval = std::chrono::milliseconds(250);
 // Books made durable by one sync: enough that the sync costs little per book, few enough that
 // memory stays level and the books reach their names soon.
 constexpr std::size_t booksPerGroup = 512;
 // Groups handed to the placing thread and not yet placed; the rows wait beyond that.
 constexpr std::size_t groupsWaiting = 2;
+// The most books staged and not yet placed: in the window of rows, in the group being gathered,
+// in the groups waiting and in the one being placed.
+std::size_t booksInFlight(unsigned jobs) {
+    return std::max(1u, jobs) * rowsPerThread + (groupsWaiting + 2) * booksPerGroup;
+}
 constexpr std::size_t summaryBufferBytes = 256 * 1024;
 
 enum class Outcome { Book, Refused, WriteFailed };
@@ -112,16 +121,18 @@ class Batch {
           const io::OutputFolder& folder, SummaryFile& summary)
         : settings_(settings), sinks_(sinks), hasIds_(hasIds), folder_(folder), summary_(summary),
           slots_(std::max(1u, settings.jobs) * rowsPerThread) {}
+    static_assert(rowsPerTake <= rowsPerThread);
 
     BatchOutcome run(csv::Reader& reader, const Header& header);
 
   private:
     void work(csv::Reader& reader, const Header& header, IdRegister& ids);
-    std::optional<Taken> take(csv::Reader& reader, const Header& header, IdRegister& ids);
+    bool take(csv::Reader& reader, const Header& header, IdRegister& ids,
+              std::vector<Taken>& taken);
     Finished process(const Row& row) const;
     Finished refused(const Row& row, const std::string& error) const;
     void failWrite(Finished& f, const std::string& error);
-    void store(std::size_t seq, Finished f);
+    void store(std::size_t first, std::vector<Finished>& done);
     std::optional<Finished>& slot(std::size_t seq) { return slots_[seq % slots_.size()]; }
     void gather(Finished f);
     void handOver();
@@ -153,6 +164,7 @@ class Batch {
     std::mutex placeMutex_; // what follows
     std::condition_variable placeChanged_;
     std::deque<std::vector<Finished>> waiting_;
+    std::vector<Staged> closing_; // placed, still open
     bool lastGroup_ = false;
 
     // Kept by the placing thread.
@@ -201,25 +213,34 @@ Finished Batch::process(const Row& row) const {
         row.id};
 }
 
-// The next pool of the table, once the window of unwritten records has room for it.
-std::optional<Taken> Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids) {
+// The next few pools of the table, in order, once the window of unwritten records has room
+// for them; false at the table's end.
+bool Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
+                 std::vector<Taken>& taken) {
+    taken.clear();
     std::lock_guard table(tableMutex_);
     {
         std::unique_lock lock(mutex_);
         waitingForRoom_ = true;
-        room_.wait(lock, [this] { return admitted_ - written_ < slots_.size(); });
+        room_.wait(lock, [this] { return admitted_ - written_ + rowsPerTake <= slots_.size(); });
         waitingForRoom_ = false;
     }
-    while (const std::optional<csv::Record> r = reader.next())
-        if (!r->blank) return Taken{admitted_++, readRow(header, *r, settings_.base, ids)};
-    return std::nullopt;
+    while (taken.size() < rowsPerTake) {
+        const std::optional<csv::Record> r = reader.next();
+        if (!r) break;
+        if (!r->blank) taken.push_back({admitted_++, readRow(header, *r, settings_.base, ids)});
+    }
+    return !taken.empty();
 }
 
-// Leaves the record in its slot, and gathers every record that is done in order unless another
-// thread does so already; that thread looks at the slots again before it stops.
-void Batch::store(std::size_t seq, Finished f) {
+// Leaves the records, of the rows from seq first on, in their slots, and gathers every record
+// that is done in order unless another thread does so already; that thread looks at the slots
+// again before it stops.
+void Batch::store(std::size_t first, std::vector<Finished>& done) {
     std::unique_lock lock(mutex_);
-    slot(seq) = std::move(f);
+    for (std::size_t i = 0; i < done.size(); ++i)
+        slot(first + i) = std::move(done[i]);
+    done.clear();
     if (writing_) return;
     writing_ = true;
     for (;;) {
@@ -247,12 +268,15 @@ void Batch::gather(Finished f) {
 // The group gathered so far to the placing thread, once fewer than groupsWaiting wait there.
 void Batch::handOver() {
     if (group_.empty()) return;
+    std::vector<Staged> placed;
     std::unique_lock lock(placeMutex_);
     placeChanged_.wait(lock, [this] { return waiting_.size() < groupsWaiting; });
     waiting_.push_back(std::move(group_));
     group_.clear();
     groupBooks_ = 0;
+    placed.swap(closing_);
     placeChanged_.notify_all();
+    lock.unlock();
 }
 
 void Batch::placeGroups() {
@@ -279,22 +303,32 @@ void Batch::place(std::vector<Finished>& group) {
     const Status durable = books ? folder_.makeDurable() : Status{};
     for (Finished& f : group) {
         if (f.staged) {
-            if (!durable) {
-                folder_.discard(*f.staged);
+            if (!durable)
                 failWrite(f, durable.error().message);
-            } else if (Status placed = folder_.place(*f.staged); !placed) {
+            else if (Status placed = folder_.place(*f.staged); !placed)
                 failWrite(f, placed.error().message);
-            }
         }
         if (f.outcome == Outcome::WriteFailed) writeFailed_ = true;
         record(f);
     }
     reportProgress(false);
+    // The books placed are closed by a thread that gathers records: this one is the thread the
+    // others wait for.
+    std::vector<Staged> placed;
+    for (Finished& f : group)
+        if (f.staged) placed.push_back(std::move(*f.staged));
+    std::lock_guard lock(placeMutex_);
+    std::move(placed.begin(), placed.end(), std::back_inserter(closing_));
 }
 
 void Batch::work(csv::Reader& reader, const Header& header, IdRegister& ids) {
-    while (std::optional<Taken> t = take(reader, header, ids))
-        store(t->seq, process(t->row));
+    std::vector<Taken> taken;
+    std::vector<Finished> done;
+    while (take(reader, header, ids, taken)) {
+        for (const Taken& t : taken)
+            done.push_back(process(t.row));
+        store(taken.front().seq, done);
+    }
 }
 
 void Batch::record(const Finished& f) {
@@ -399,7 +433,8 @@ BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     const std::optional<csv::Record> head = reader.next();
     if (!head)
         return failedBatch(sinks, exitBadInput, "表格“" + settings.table + "”是空的：没有表头");
-    Result<io::OutputFolder> folder = io::OutputFolder::open(settings.outDir);
+    Result<io::OutputFolder> folder =
+        io::OutputFolder::open(settings.outDir, booksInFlight(settings.jobs));
     if (!folder) return failedBatch(sinks, exitWriteFailed, folder.error().message);
     // Compared as files, not as paths: no output may replace the table, whatever its name.
     folder->protect({tableFile.st_dev, tableFile.st_ino});

@@ -49,9 +49,10 @@ std::string shown(const Fixed& q) {
 // An id that a spreadsheet would take for a formula gets a quote before it, which shows the
 // id as text; the book's file keeps the id as it is.
 std::string idCell(std::string_view id) {
+    std::string cell;
     if (!id.empty() && std::string_view("=+-@\t\r").find(id.front()) != std::string_view::npos)
-        return "'" + std::string(id);
-    return std::string(id);
+        cell = '\'';
+    return cell.append(id); // GCC 12 warns falsely on "'" + std::string
 }
 
 void addWall(std::vector<std::string>& cells, const WallSummary& w) {

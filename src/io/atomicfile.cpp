@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -28,6 +29,10 @@ int systemSyncfs(int fd) {
 }
 int systemRename(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
     return ::renameat2(fromFolder, from, toFolder, to, flags);
+}
+
+int systemLink(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    return ::linkat(fromFolder, from, toFolder, to, flags);
 }
 
 // Why a system call failed, in the words of the messages, with the system's own text after it.
@@ -182,7 +187,7 @@ bool sameFile(const struct stat& st, const std::optional<FileId>& id) {
 } // namespace
 
 FileCalls& fileCalls() {
-    static FileCalls calls{systemWrite, systemFdatasync, systemSyncfs, systemRename};
+    static FileCalls calls{systemWrite, systemFdatasync, systemSyncfs, systemRename, systemLink};
     return calls;
 }
 
@@ -346,6 +351,8 @@ struct OutputFolder::State {
     std::string path;
     int fd = -1;
     std::optional<FileId> never;
+    bool unnamed = false;                          // staged files are O_TMPFILE
+    mutable std::atomic<bool> emptyPathLink{true}; // linkat(AT_EMPTY_PATH) is allowed
 
     State() = default;
     State(const State&) = delete;
@@ -360,20 +367,82 @@ struct OutputFolder::State {
     Error error(std::string_view name, std::string_view why) const {
         return failed("报告文件", pathOf(name), why);
     }
+
+    // Gives an unnamed file a name in the folder: through its descriptor where the system
+    // allows that, else through its /proc link. -1 with errno set on failure.
+    int link(int file, const char* name) const {
+        if (emptyPathLink) {
+            if (fileCalls().link(file, "", fd, name, AT_EMPTY_PATH) == 0) return 0;
+            if (errno != ENOENT && errno != EPERM) return -1;
+            emptyPathLink = false;
+        }
+        char proc[32];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", file);
+        return fileCalls().link(AT_FDCWD, proc, fd, name, AT_SYMLINK_FOLLOW);
+    }
+
+    // An unnamed file can be staged and then named here.
+    bool takesUnnamedFiles() const {
+        const int probe = ::openat(fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (probe < 0) return false;
+        const std::string name = temporaryName("probe");
+        const bool linked = link(probe, name.c_str()) == 0;
+        if (linked) ::unlinkat(fd, name.c_str(), 0);
+        ::close(probe);
+        return linked;
+    }
 };
+
+OutputFolder::Staged::Staged(const OutputFolder::State* folder, std::string name)
+    : folder_(folder), name_(std::move(name)) {}
+
+OutputFolder::Staged::Staged(Staged&& other) noexcept
+    : folder_(other.folder_), name_(std::move(other.name_)),
+      temporary_(std::exchange(other.temporary_, {})), fd_(std::exchange(other.fd_, -1)) {}
+
+OutputFolder::Staged& OutputFolder::Staged::operator=(Staged&& other) noexcept {
+    if (this != &other) {
+        drop();
+        folder_ = other.folder_;
+        name_ = std::move(other.name_);
+        temporary_ = std::exchange(other.temporary_, {});
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+OutputFolder::Staged::~Staged() {
+    drop();
+}
+
+void OutputFolder::Staged::drop() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty()) ::unlinkat(folder_->fd, std::exchange(temporary_, {}).c_str(), 0);
+}
 
 OutputFolder::OutputFolder(std::unique_ptr<State> state) : s_(std::move(state)) {}
 OutputFolder::OutputFolder(OutputFolder&&) noexcept = default;
 OutputFolder& OutputFolder::operator=(OutputFolder&&) noexcept = default;
 OutputFolder::~OutputFolder() = default;
 
-Result<OutputFolder> OutputFolder::open(const std::string& path) {
+Result<OutputFolder> OutputFolder::open(const std::string& path, std::size_t unnamedFiles) {
     if (Status made = makeFolders(path, 0777); !made) return made.error();
     auto s = std::make_unique<State>();
     s->path = path;
     s->fd = openFolder(path);
     if (s->fd < 0)
         return Error{"无法打开文件夹“" + path + "”：" + because(errno, "打开文件夹"), {}, {}};
+    if (unnamedFiles > 0) {
+        // Room for the open files, and for those the program has open besides.
+        const rlim_t need = unnamedFiles + 256;
+        rlimit files{};
+        if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < need &&
+            files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = std::min(files.rlim_max, need);
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        }
+        s->unnamed = files.rlim_cur >= need && s->takesUnnamedFiles();
+    }
     return OutputFolder(std::move(s));
 }
 
@@ -387,15 +456,20 @@ void OutputFolder::protect(FileId file) {
 
 Result<OutputFolder::Staged> OutputFolder::stage(std::string_view name,
                                                  std::string_view bytes) const {
-    Staged staged{{}, std::string(name)};
-    const int fd = createTemporary(s_->fd, name, staged.temporary);
+    Staged staged(s_.get(), std::string(name));
+    if (s_->unnamed) {
+        staged.fd_ = ::openat(s_->fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (staged.fd_ < 0) return s_->error(name, because(errno, "创建临时文件"));
+        if (const int e = writeAll(staged.fd_, bytes)) return s_->error(name, because(e, "写入"));
+        return staged;
+    }
+    std::string temporary;
+    const int fd = createTemporary(s_->fd, name, temporary);
     if (fd < 0) return s_->error(name, because(errno, "创建临时文件"));
+    staged.temporary_ = std::move(temporary);
     int e = writeAll(fd, bytes);
     if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
-    if (e != 0) {
-        ::unlinkat(s_->fd, staged.temporary.c_str(), 0);
-        return s_->error(name, because(e, "写入"));
-    }
+    if (e != 0) return s_->error(name, because(e, "写入"));
     return staged;
 }
 
@@ -405,38 +479,54 @@ Status OutputFolder::makeDurable() const {
     return {};
 }
 
-Status OutputFolder::place(const Staged& staged) const {
+Status OutputFolder::place(Staged& staged) const {
+    // A file that does not take its name goes.
+    struct DropUnlessPlaced {
+        Staged& staged;
+        bool placed = false;
+        ~DropUnlessPlaced() {
+            if (!placed) staged.drop();
+        }
+    } guard{staged};
     const int fd = s_->fd;
-    const char* from = staged.temporary.c_str();
-    const char* to = staged.name.c_str();
+    const char* to = staged.name_.c_str();
     // A name that is free takes the file at once, without a look at what stands there.
-    if (fileCalls().rename(fd, from, fd, to, RENAME_NOREPLACE) == 0) return {};
-    int e = errno;
-    if (e == EEXIST || e == EINVAL || e == ENOSYS) {
-        struct stat st {};
-        std::string refused;
-        if (::fstatat(fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (!S_ISREG(st.st_mode))
-                refused = kindOf(st.st_mode);
-            else if (sameFile(st, s_->never))
-                refused = "是正在读取的表格，不能替换";
-            else if (::fchmodat(fd, from, keptMode(st), 0) != 0)
-                refused = because(errno, "设置文件权限");
+    if (staged.fd_ >= 0) {
+        if (s_->link(staged.fd_, to) == 0) return guard.placed = true, Status{};
+        if (errno != EEXIST) return s_->error(staged.name_, because(errno, "命名文件"));
+    } else {
+        if (fileCalls().rename(fd, staged.temporary_.c_str(), fd, to, RENAME_NOREPLACE) == 0) {
+            staged.temporary_.clear();
+            return guard.placed = true, Status{};
         }
-        if (!refused.empty()) {
-            ::unlinkat(fd, from, 0);
-            return s_->error(staged.name, refused);
-        }
-        // Whatever stands there now is replaced itself, a link included, never written through.
-        if (fileCalls().rename(fd, from, fd, to, 0) == 0) return {};
-        e = errno;
+        const int e = errno;
+        if (e != EEXIST && e != EINVAL && e != ENOSYS)
+            return s_->error(staged.name_, because(e, "替换原文件"));
     }
-    ::unlinkat(fd, from, 0);
-    return s_->error(staged.name, because(e, "替换原文件"));
-}
-
-void OutputFolder::discard(const Staged& staged) const {
-    ::unlinkat(s_->fd, staged.temporary.c_str(), 0);
+    struct stat st {};
+    const bool exists = ::fstatat(fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return s_->error(staged.name_, kindOf(st.st_mode));
+    if (exists && sameFile(st, s_->never))
+        return s_->error(staged.name_, "是正在读取的表格，不能替换");
+    if (staged.fd_ >= 0) {
+        if (exists && ::fchmod(staged.fd_, keptMode(st)) != 0)
+            return s_->error(staged.name_, because(errno, "设置文件权限"));
+        for (int attempt = 0; staged.temporary_.empty(); ++attempt) {
+            const std::string temporary = temporaryName(staged.name_);
+            if (s_->link(staged.fd_, temporary.c_str()) == 0)
+                staged.temporary_ = temporary;
+            else if (errno != EEXIST || attempt == 100)
+                return s_->error(staged.name_, because(errno, "命名文件"));
+        }
+    } else if (exists && ::fchmodat(fd, staged.temporary_.c_str(), keptMode(st), 0) != 0) {
+        return s_->error(staged.name_, because(errno, "设置文件权限"));
+    }
+    // Whatever stands there now is replaced itself, a link included, never written through.
+    if (fileCalls().rename(fd, staged.temporary_.c_str(), fd, to, 0) != 0)
+        return s_->error(staged.name_, because(errno, "替换原文件"));
+    staged.temporary_.clear();
+    guard.placed = true;
+    return {};
 }
 
 Status OutputFolder::syncNames() const {

@@ -69,14 +69,22 @@ class AtomicFile {
 // open, write and commit: the whole file at once.
 Status writeFile(const FileTarget& target, std::string_view bytes);
 
-// A folder that receives many files at once, as a batch writes its books: each is written to a
-// temporary without a sync of its own, then all are made durable together, then each is renamed
-// into place. A file in place is whole whenever the program stops. Only regular files are
-// replaced (as Existing::RegularOnly).
+// A folder that receives many files at once, as a batch writes its books: each is written
+// without a sync of its own, then all are made durable together, then each takes its name. A
+// file under its name is whole whenever the program stops. Only regular files are replaced
+// (as Existing::RegularOnly).
+//
+// Where the folder's file system allows it and the descriptors suffice, a staged file has no
+// name at all until it is placed (O_TMPFILE): staging then takes no lock of the folder, so that
+// threads staging at once do not wait for each other, and a killed program leaves nothing
+// behind. Otherwise it has a temporary name, ".<name>.part-XXXXXX".
 class OutputFolder {
   public:
-    // Created, with the folders above it, when missing.
-    static Result<OutputFolder> open(const std::string& path);
+    struct State;
+
+    // Created, with the folders above it, when missing. unnamedFiles: how many staged files may
+    // be open at once; 0 names every staged file at once and keeps none open.
+    static Result<OutputFolder> open(const std::string& path, std::size_t unnamedFiles = 0);
 
     OutputFolder(OutputFolder&&) noexcept;
     OutputFolder& operator=(OutputFolder&&) noexcept;
@@ -88,24 +96,37 @@ class OutputFolder {
     // is refused.
     void protect(FileId file);
 
-    struct Staged {
-        std::string temporary; // its name in the folder until placed
-        std::string name;
+    // A file written but not placed; dropped, it is removed.
+    class Staged {
+      public:
+        Staged(Staged&& other) noexcept;
+        Staged& operator=(Staged&& other) noexcept;
+        ~Staged();
+        const std::string& name() const { return name_; }
+        const std::string& temporary() const { return temporary_; } // empty without a name
+
+      private:
+        friend class OutputFolder;
+        Staged(const State* folder, std::string name);
+        void drop();
+        const State* folder_;
+        std::string name_;
+        std::string temporary_;
+        int fd_ = -1;
     };
-    // The bytes in a temporary of the folder, not yet synced. Safe to call from many threads.
+
+    // The bytes in a file of the folder, not yet synced. Safe to call from many threads.
     Result<Staged> stage(std::string_view name, std::string_view bytes) const;
     // Every file staged so far reaches the disk.
     Status makeDurable() const;
-    // Renames a durable staged file over its name; on failure the temporary is removed.
-    Status place(const Staged& staged) const;
-    // Removes the temporary of a file that is not to be placed.
-    void discard(const Staged& staged) const;
+    // Gives a durable staged file its name, replacing a regular file there; on failure it is
+    // removed. Once placed, dropping it only closes what it holds open, so that the caller may
+    // leave that to another thread. Safe to call from many threads for different names.
+    Status place(Staged& staged) const;
     // The names placed so far reach the disk.
     Status syncNames() const;
     // A file of the folder written whole at once through AtomicFile.
     Result<AtomicFile> openFile(std::string_view name, std::string_view what) const;
-
-    struct State;
 
   private:
     explicit OutputFolder(std::unique_ptr<State> state);
@@ -123,6 +144,8 @@ struct FileCalls {
     int (*syncfs)(int fd);
     int (*rename)(int fromFolder, const char* from, int toFolder, const char* to,
                   unsigned flags); // as renameat2
+    int (*link)(int fromFolder, const char* from, int toFolder, const char* to,
+                int flags); // as linkat
 };
 FileCalls& fileCalls();
 

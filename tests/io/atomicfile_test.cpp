@@ -369,56 +369,69 @@ TEST(WriteFile, AFileThatMustNotBeReplacedIsRefusedUnderAnyName) {
     EXPECT_EQ(namesIn(dir.path()), (Names{"summary.csv", "table.csv"}));
 }
 
+// Both ways of staging: unnamed files, and temporaries with a name.
 TEST(OutputFolder, StagedFilesTakeTheirNamesOnlyWhenPlaced) {
-    TempDir dir;
-    Result<OutputFolder> folder = OutputFolder::open(dir.file("a/b"));
-    ASSERT_TRUE(folder.ok()) << folder.error().message;
-    put(dir.file("a/b/2.txt"), oldReport);
-    ::chmod(dir.file("a/b/2.txt").c_str(), 0600);
-    Result<OutputFolder::Staged> one = folder->stage("1.txt", "one");
-    Result<OutputFolder::Staged> two = folder->stage("2.txt", "two");
-    ASSERT_TRUE(one.ok() && two.ok());
-    EXPECT_EQ(namesIn(dir.file("a/b")), (Names{one->temporary, two->temporary, "2.txt"}));
-    EXPECT_EQ(readAll(dir.file("a/b/2.txt")), oldReport);
-    ASSERT_TRUE(folder->makeDurable().ok());
-    ASSERT_TRUE(folder->place(*one).ok());
-    ASSERT_TRUE(folder->place(*two).ok());
-    ASSERT_TRUE(folder->syncNames().ok());
-    EXPECT_EQ(namesIn(dir.file("a/b")), (Names{"1.txt", "2.txt"}));
-    EXPECT_EQ(readAll(dir.file("a/b/1.txt")), "one");
-    EXPECT_EQ(readAll(dir.file("a/b/2.txt")), "two");
-    EXPECT_EQ(modeOf(dir.file("a/b/2.txt")) & 0777, 0600u);
+    for (const std::size_t unnamed : {std::size_t(0), std::size_t(16)}) {
+        SCOPED_TRACE(unnamed);
+        TempDir dir;
+        Result<OutputFolder> folder = OutputFolder::open(dir.file("a/b"), unnamed);
+        ASSERT_TRUE(folder.ok()) << folder.error().message;
+        put(dir.file("a/b/2.txt"), oldReport);
+        ::chmod(dir.file("a/b/2.txt").c_str(), 0600);
+        Result<OutputFolder::Staged> one = folder->stage("1.txt", "one");
+        Result<OutputFolder::Staged> two = folder->stage("2.txt", "two");
+        Result<OutputFolder::Staged> dropped = folder->stage("3.txt", "three");
+        ASSERT_TRUE(one.ok() && two.ok() && dropped.ok());
+        Names staging = {"2.txt"};
+        for (const auto* s : {&*one, &*two, &*dropped})
+            if (!s->temporary().empty()) staging.insert(s->temporary());
+        EXPECT_EQ(namesIn(dir.file("a/b")), staging);
+        EXPECT_EQ(staging.size(), unnamed > 0 ? 1u : 4u);
+        EXPECT_EQ(readAll(dir.file("a/b/2.txt")), oldReport);
+        ASSERT_TRUE(folder->makeDurable().ok());
+        ASSERT_TRUE(folder->place(*one).ok());
+        ASSERT_TRUE(folder->place(*two).ok());
+        { const OutputFolder::Staged gone = std::move(*dropped); }
+        ASSERT_TRUE(folder->syncNames().ok());
+        EXPECT_EQ(namesIn(dir.file("a/b")), (Names{"1.txt", "2.txt"}));
+        EXPECT_EQ(readAll(dir.file("a/b/1.txt")), "one");
+        EXPECT_EQ(readAll(dir.file("a/b/2.txt")), "two");
+        EXPECT_EQ(modeOf(dir.file("a/b/2.txt")) & 0777, 0600u);
+    }
 }
 
 TEST(OutputFolder, ANameHoldingALinkAnotherKindOrTheProtectedFileIsRefused) {
-    TempDir dir;
-    put(dir.file("outside.txt"), oldReport);
-    put(dir.file("table.csv"), "H\n1\n");
-    Result<OutputFolder> folder = OutputFolder::open(dir.file("out"));
-    ASSERT_TRUE(folder.ok());
-    struct stat table {};
-    ASSERT_EQ(::stat(dir.file("table.csv").c_str(), &table), 0);
-    folder->protect({table.st_dev, table.st_ino});
-    ASSERT_EQ(::symlink("../outside.txt", dir.file("out/link.txt").c_str()), 0);
-    ASSERT_EQ(::symlink("../none.txt", dir.file("out/dangling.txt").c_str()), 0);
-    ASSERT_EQ(::mkdir(dir.file("out/folder.txt").c_str(), 0755), 0);
-    ASSERT_EQ(::link(dir.file("table.csv").c_str(), dir.file("out/3.txt").c_str()), 0);
-    const std::pair<const char*, const char*> cases[] = {{"link.txt", "是符号链接"},
-                                                         {"dangling.txt", "是符号链接"},
-                                                         {"folder.txt", "是文件夹"},
-                                                         {"3.txt", "正在读取的表格"}};
-    for (const auto& [name, reason] : cases) {
-        SCOPED_TRACE(name);
-        Result<OutputFolder::Staged> staged = folder->stage(name, "new");
-        ASSERT_TRUE(staged.ok());
-        ASSERT_TRUE(folder->makeDurable().ok());
-        expectNames(folder->place(*staged), dir.file("out/") + name, reason);
+    for (const std::size_t unnamed : {std::size_t(0), std::size_t(16)}) {
+        SCOPED_TRACE(unnamed);
+        TempDir dir;
+        put(dir.file("outside.txt"), oldReport);
+        put(dir.file("table.csv"), "H\n1\n");
+        Result<OutputFolder> folder = OutputFolder::open(dir.file("out"), unnamed);
+        ASSERT_TRUE(folder.ok());
+        struct stat table {};
+        ASSERT_EQ(::stat(dir.file("table.csv").c_str(), &table), 0);
+        folder->protect({table.st_dev, table.st_ino});
+        ASSERT_EQ(::symlink("../outside.txt", dir.file("out/link.txt").c_str()), 0);
+        ASSERT_EQ(::symlink("../none.txt", dir.file("out/dangling.txt").c_str()), 0);
+        ASSERT_EQ(::mkdir(dir.file("out/folder.txt").c_str(), 0755), 0);
+        ASSERT_EQ(::link(dir.file("table.csv").c_str(), dir.file("out/3.txt").c_str()), 0);
+        const std::pair<const char*, const char*> cases[] = {{"link.txt", "是符号链接"},
+                                                             {"dangling.txt", "是符号链接"},
+                                                             {"folder.txt", "是文件夹"},
+                                                             {"3.txt", "正在读取的表格"}};
+        for (const auto& [name, reason] : cases) {
+            SCOPED_TRACE(name);
+            Result<OutputFolder::Staged> staged = folder->stage(name, "new");
+            ASSERT_TRUE(staged.ok());
+            ASSERT_TRUE(folder->makeDurable().ok());
+            expectNames(folder->place(*staged), dir.file("out/") + name, reason);
+        }
+        EXPECT_EQ(readAll(dir.file("outside.txt")), oldReport);
+        EXPECT_EQ(readAll(dir.file("table.csv")), "H\n1\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("none.txt")));
+        EXPECT_EQ(namesIn(dir.file("out")),
+                  (Names{"3.txt", "dangling.txt", "folder.txt", "link.txt"})); // no temporaries
     }
-    EXPECT_EQ(readAll(dir.file("outside.txt")), oldReport);
-    EXPECT_EQ(readAll(dir.file("table.csv")), "H\n1\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("none.txt")));
-    EXPECT_EQ(namesIn(dir.file("out")),
-              (Names{"3.txt", "dangling.txt", "folder.txt", "link.txt"})); // no temporaries
 }
 
 TEST(OutputFolder, AFailedSyncOrWriteIsAnErrorNamingThePlace) {

@@ -106,6 +106,7 @@ class FailingCalls {
         if (call == Call::Fdatasync) calls.fdatasync = &fdatasync;
         if (call == Call::Syncfs) calls.syncfs = &syncfs;
         if (call == Call::Rename) calls.rename = &rename;
+        if (call == Call::Rename) calls.link = &link; // what names a file, either way
     }
     ~FailingCalls() { io::fileCalls() = saved_; }
     FailingCalls(const FailingCalls&) = delete;
@@ -142,6 +143,9 @@ class FailingCalls {
     static int syncfs(int fd) { return fails() ? -1 : ::syncfs(fd); }
     static int rename(int a, const char* from, int b, const char* to, unsigned flags) {
         return fails() ? -1 : ::renameat2(a, from, b, to, flags);
+    }
+    static int link(int a, const char* from, int b, const char* to, int flags) {
+        return fails() ? -1 : ::linkat(a, from, b, to, flags);
     }
 
     io::FileCalls saved_;
