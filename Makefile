@@ -33,18 +33,22 @@ bench: deps
 	./build-bench/bin/varkel-bench
 	./build-bench/bin/varkel-batch-bench
 
-# The libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/corpus; the inputs it adds stay
-# in build-fuzz/corpus. A crash, a hang or a broken property fails the target and leaves the
-# input in build-fuzz (crash-*, timeout-*, leak-*).
+# The libFuzzer targets, each for FUZZ_SECONDS: whole runs from the seeds in fuzz/corpus, and the
+# batch table reader from those in fuzz/corpus-csv; the inputs they add stay in build-fuzz. A
+# crash, a hang or a broken property fails the target and leaves the input in build-fuzz
+# (crash-*, timeout-*, leak-*).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DVARKEL_FUZZ=ON -DBUILD_TESTING=OFF -DVARKEL_BENCH=OFF -DVARKEL_APP=OFF
-	cmake --build build-fuzz --target varkel-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus
+	cmake --build build-fuzz --target varkel-fuzz varkel-fuzz-csv -j $(JOBS)
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-csv
 	./build-fuzz/bin/varkel-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -timeout=10 \
 		-dict=fuzz/fields.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 \
 		build-fuzz/corpus fuzz/corpus
+	./build-fuzz/bin/varkel-fuzz-csv -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+		-dict=fuzz/csv.dict -artifact_prefix=build-fuzz/csv- -print_final_stats=1 \
+		build-fuzz/corpus-csv fuzz/corpus-csv
 
 clean:
 	rm -rf build build-san build-fuzz
