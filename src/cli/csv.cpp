@@ -225,7 +225,7 @@ std::optional<Record> Reader::next() {
         if (!wide_.empty()) {
             Record r;
             r.row = ++rows_;
-            r.error = "表格是 " + wide_ + " 编码：请把表格另存为 UTF-8";
+            r.error = "表格的编码是 " + wide_ + "：请把表格另存为 UTF-8";
             return r;
         }
     }

@@ -227,7 +227,8 @@ Result<AtomicFile> AtomicFile::open(const FileTarget& target) {
     std::optional<struct stat> old;
     if (target.existing == Existing::FollowLinks) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
+        const bool exists = ::lstat(path.c_str(), &st) == 0;
+        if (!exists) {
             if (errno != ENOENT) return s->error(errno, "查看文件");
         } else if (S_ISLNK(st.st_mode)) {
             struct stat to {};
@@ -260,8 +261,7 @@ Result<AtomicFile> AtomicFile::open(const FileTarget& target) {
                 return s->error("在打开时变成了普通文件");
             return AtomicFile(std::move(s));
         }
-        if (!old && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            return s->error(kindOf(st.st_mode));
+        if (exists && !old) return s->error(kindOf(st.st_mode));
     }
     const std::optional<Place> place = placeOf(resolved);
     if (!place) return s->error("不是文件名（以“/”、“.”或“..”结尾）");

@@ -156,7 +156,7 @@ TEST(CsvReader, ATableInAWideEncodingIsOneRefusedRecordNamingIt) {
         EXPECT_EQ(wideEncoding(bytes), name);
         const Read r = readAll(Reader(textSource(bytes + std::string("\n\0\n\0", 4))));
         ASSERT_EQ(r.errors.size(), 1u);
-        EXPECT_EQ(r.errors[0], std::string("1: 表格是 ") + name + " 编码：请把表格另存为 UTF-8");
+        EXPECT_EQ(r.errors[0], std::string("1: 表格的编码是 ") + name + "：请把表格另存为 UTF-8");
         EXPECT_TRUE(r.cells.empty());
     }
     for (const std::string utf8 : {"H,B\n", "\xEF\xBB\xBFH\n", "池,H\n", "H", ""})
