@@ -97,10 +97,10 @@ void checkRows(std::string_view text) {
     if (!head) return;
     const HeaderResult strict = readHeader(*head);
     const HeaderResult loose = readHeader(*head, true);
-    require(!strict.header || loose.header, "ignoring unknown columns refuses a header");
-    require(!strict.header || strict.header->unknown.empty(), "a strict header with unknowns");
-    if (!loose.header) return;
-    const Header& header = *loose.header;
+    require(!strict || loose, "ignoring unknown columns refuses a header");
+    require(!strict || strict->unknown.empty(), "a strict header with unknowns");
+    if (!loose) return;
+    const Header& header = *loose;
     IdRegister ids;
     std::set<std::string> seen;
     for (int n = 0; n < 2000; ++n) {

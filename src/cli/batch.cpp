@@ -380,15 +380,15 @@ BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv
     const HeaderResult header = readHeader(head, settings.ignoreUnknownColumns);
     summary.add(summaryHead());
     BatchOutcome outcome{exitBadInput, 0, 0, 0};
-    if (!header.header) {
+    if (!header) {
         // The whole table is refused, and summary.csv says why.
-        summary.add(failedSummaryRecord({}, 1, header.error));
-        sinks.message("第 1 行：" + header.error + "；表格中的水池都未计算");
+        summary.add(failedSummaryRecord({}, 1, header.error().message));
+        sinks.message("第 1 行：" + header.error().message + "；表格中的水池都未计算");
     } else {
-        for (const std::string& unknown : header.header->unknown)
+        for (const std::string& unknown : header->unknown)
             sinks.message("第 1 行：" + unknown + "；按 --ignore-unknown-columns 不用该列");
-        Batch batch(settings, sinks, header.header->hasIds, folder, summary);
-        outcome = batch.run(reader, *header.header);
+        Batch batch(settings, sinks, header->hasIds, folder, summary);
+        outcome = batch.run(reader, *header);
         if (outcome.refused > 0)
             sinks.message(std::to_string(outcome.refused) + " 行因输入有误未能计算（共 " +
                           std::to_string(outcome.rows) + " 行），见 summary.csv");

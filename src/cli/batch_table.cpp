@@ -71,7 +71,7 @@ std::string knownNames() {
 }
 
 HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown) {
-    const auto refused = [](std::string why) { return HeaderResult{std::nullopt, "表头" + why}; };
+    const auto refused = [](std::string why) { return HeaderResult(Error{"表头" + why, {}, {}}); };
     if (!names.error.empty()) return refused("有误：" + names.error);
     if (names.blank) return refused("是空行");
     if (const std::size_t bad = notUtf8(names.cells))
@@ -100,7 +100,7 @@ HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown) {
     if (!unknown.empty() && !ignoreUnknown)
         return refused(unknown + "不是字段名（字段名区分大小写），也不是 id；列名只能是 " +
                        knownNames() + "（要不用这样的列，请加 --ignore-unknown-columns）");
-    return {std::move(h), {}};
+    return h;
 }
 
 std::string unsafeIdReason(std::string_view id) {

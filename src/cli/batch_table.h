@@ -3,6 +3,7 @@
 
 #include "calc/fields.h"
 #include "cli/csv.h"
+#include "numbers/error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +26,8 @@ struct Header {
     std::vector<std::string> unknown; // columns left unused (--ignore-unknown-columns), in order
 };
 
-struct HeaderResult {
-    std::optional<Header> header;
-    std::string error; // set when header is empty: the whole table is refused
-};
+// The header, or why the whole table is refused.
+using HeaderResult = Result<Header>;
 
 // Every name must be one of the sixteen fields or "id", each at most once; a name given twice
 // refuses the whole table, as either column could be meant. A name that is neither ("ID", " H")

@@ -115,14 +115,14 @@ int main(int argc, char** argv) {
     using namespace varkel::cli;
     const ParseResult parsed = parseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "%s\n%s", parsed.error().message.c_str(), usageText().c_str());
         return exitUsage;
     }
-    if (parsed.options->help) {
+    if (parsed->help) {
         if (writeStdout(usageText())) return exitOk;
         std::fprintf(stderr, "无法写入标准输出\n");
         return exitWriteFailed;
     }
-    if (parsed.options->batch) return writeBatch(*parsed.options);
-    return writeReport(*parsed.options);
+    if (parsed->batch) return writeBatch(*parsed);
+    return writeReport(*parsed);
 }

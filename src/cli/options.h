@@ -4,6 +4,7 @@
 
 #include "calc/fields.h"
 #include "io/encoding.h"
+#include "numbers/error.h"
 
 #include <charconv>
 #include <optional>
@@ -39,15 +40,11 @@ struct Options {
 inline constexpr unsigned maxJobs = 1024;
 inline constexpr std::size_t maxDateBytes = 64;
 
-struct ParseResult {
-    std::optional<Options> options;
-    std::string error; // set when options is empty: what is wrong, in Chinese
-
-    bool ok() const { return options.has_value(); }
-};
+// The options, or what is wrong with the command line, in Chinese.
+using ParseResult = Result<Options>;
 
 inline ParseResult usageError(std::string error) {
-    return {std::nullopt, std::move(error)};
+    return Error{std::move(error), {}, {}};
 }
 
 inline std::optional<io::Encoding> encodingNamed(std::string_view name) {
@@ -155,7 +152,7 @@ inline ParseResult parseArguments(const std::vector<std::string_view>& args) {
         if (!error.empty()) return usageError(std::move(error));
     }
     if (std::string error = batchConflict(o); !error.empty()) return usageError(std::move(error));
-    return {std::move(o), {}};
+    return o;
 }
 
 // The usage text, with each field's label and default text.

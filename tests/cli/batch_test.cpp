@@ -531,13 +531,13 @@ TEST(BatchCommand, OptionsBelongTogether) {
     for (const auto& c : cases) {
         const ParseResult r = parseArguments(c.args);
         if (!c.error) {
-            ASSERT_TRUE(r.ok()) << r.error;
-            EXPECT_EQ(r.options->jobs, 3u);
-            EXPECT_EQ(r.options->effectiveEncoding(), io::Encoding::Gbk);
+            ASSERT_TRUE(r.ok()) << r.error().message;
+            EXPECT_EQ(r->jobs, 3u);
+            EXPECT_EQ(r->effectiveEncoding(), io::Encoding::Gbk);
             continue;
         }
         EXPECT_FALSE(r.ok()) << c.error;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_NE(r.error().message.find(c.error), std::string::npos) << r.error().message;
     }
 }
 
