@@ -39,6 +39,7 @@ constexpr auto progressInterval = std::chrono::milliseconds(250);
 // Books made durable by one sync: enough that the sync costs little per book, few enough that
 // memory stays level and the books reach their names soon.
 constexpr std::size_t booksPerGroup = 512;
+constexpr std::size_t recordsPerGroup = 4 * booksPerGroup;
 // Groups handed to the placing thread and not yet placed; the rows wait beyond that.
 constexpr std::size_t groupsWaiting = 2;
 // The most books staged and not yet placed: in the window of rows, in the group being gathered,
@@ -262,7 +263,8 @@ void Batch::store(std::size_t first, std::vector<Finished>& done) {
 void Batch::gather(Finished f) {
     if (f.staged) ++groupBooks_;
     group_.push_back(std::move(f));
-    if (groupBooks_ >= booksPerGroup) handOver();
+    // A group of refused rows, with no book, is handed over too: memory stays level.
+    if (groupBooks_ >= booksPerGroup || group_.size() >= recordsPerGroup) handOver();
 }
 
 // The group gathered so far to the placing thread, once fewer than groupsWaiting wait there.
