@@ -1,8 +1,8 @@
 // Whole reports, byte for byte, against files checked once by eye. Each case is a NAME.args file
 // (one NAME=TEXT per line, the other fields at their defaults) beside its NAME.tmp report.
 // VARKEL_UPDATE_GOLDEN=1 rewrites the reports instead of comparing them.
-#include "io/encoding.h"
 #include "run/run.h"
+#include "io/encoding.h"
 
 #include <gtest/gtest.h>
 
