@@ -1,9 +1,9 @@
 #include "app/input_window.h"
 
-#include "app/description_window.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/results_window.h"
+#include "app/description_window.h"
 #include "app/twips.h"
 #include "calc/fields.h"
 #include "io/datetext.h"

@@ -43,8 +43,7 @@ QPlainTextEdit* makeView(QWidget* parent) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs) {
+ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName(u"Form2"_qs);
     setWindowTitle(u" 计 算 结 果"_qs);
     setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));

@@ -1,8 +1,8 @@
 // The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
-#include "app/description_window.h"
 #include "app/fake_dialogs.h"
 #include "app/input_window.h"
 #include "app/results_window.h"
+#include "app/description_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
 #include "io/encoding.h"
