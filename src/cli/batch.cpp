@@ -42,10 +42,11 @@ constexpr std::size_t booksPerGroup = 512;
 constexpr std::size_t recordsPerGroup = 4 * booksPerGroup;
 // Groups handed to the placing thread and not yet placed; the rows wait beyond that.
 constexpr std::size_t groupsWaiting = 2;
-// The most books staged and not yet placed: in the window of rows, in the group being gathered,
-// in the groups waiting and in the one being placed.
+// The most books open at once: staged in the window of rows, in the group being gathered, in
+// the groups waiting and in the one being placed, and placed but not yet closed (at most the
+// groups placed while one is handed over).
 std::size_t booksInFlight(unsigned jobs) {
-    return std::max(1u, jobs) * rowsPerThread + (groupsWaiting + 2) * booksPerGroup;
+    return std::max(1u, jobs) * rowsPerThread + (2 * groupsWaiting + 2) * booksPerGroup;
 }
 constexpr std::size_t summaryBufferBytes = 256 * 1024;
 
