@@ -31,20 +31,24 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARKEL_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bin/varkel-bench
+	./build-bench/bin/varkel-batch-bench
 
-# The libFuzzer targets for FUZZ_SECONDS each, from the seeds in fuzz/corpus (whole runs) and
-# fuzz/input-corpus (input files); the inputs they add stay in build-fuzz/corpus and
-# build-fuzz/input-corpus. A crash, a hang or a broken property fails the target and leaves the
-# input in build-fuzz (crash-*, timeout-*, leak-*).
+# The libFuzzer targets, each for FUZZ_SECONDS: whole runs from the seeds in fuzz/corpus, the
+# batch table reader from those in fuzz/corpus-csv, and the input file reader from those in
+# fuzz/input-corpus; the inputs they add stay in build-fuzz. A crash, a hang or a broken property
+# fails the target and leaves the input in build-fuzz (crash-*, timeout-*, leak-*).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DVARKEL_FUZZ=ON -DBUILD_TESTING=OFF -DVARKEL_BENCH=OFF -DVARKEL_APP=OFF
-	cmake --build build-fuzz --target varkel-fuzz varkel-input-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus build-fuzz/input-corpus
+	cmake --build build-fuzz --target varkel-fuzz varkel-fuzz-csv varkel-input-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus build-fuzz/corpus-csv build-fuzz/input-corpus
 	./build-fuzz/bin/varkel-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -timeout=10 \
 		-dict=fuzz/fields.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 \
 		build-fuzz/corpus fuzz/corpus
+	./build-fuzz/bin/varkel-fuzz-csv -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
+		-dict=fuzz/csv.dict -artifact_prefix=build-fuzz/csv- -print_final_stats=1 \
+		build-fuzz/corpus-csv fuzz/corpus-csv
 	./build-fuzz/bin/varkel-input-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
 		-dict=fuzz/input.dict -artifact_prefix=build-fuzz/input- -print_final_stats=1 \
 		build-fuzz/input-corpus fuzz/input-corpus

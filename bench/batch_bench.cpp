@@ -1,193 +1,232 @@
-// Batch runs: a table of pools on several threads against the same pools as single runs one
-// after the other, each run to its book file; and the batch's peak memory for tables of two
-// lengths, which streaming keeps level.
-#include "run/run.h"
-#include "cli/batch.h"
+// varkel-report as its users run it, each run a process of its own:
+// - batches of 100,000 pools into a folder on disk and into memory (/dev/shm) at 1, 2, 4 and 8
+//   jobs, each against (1 job) / jobs of the same place;
+// - one book with -o FILE against /bin/true and against a plain program that writes a file of
+//   the same size with write, fdatasync and rename, the three run in turn in one loop;
+// - the peak memory of a batch of a million refused rows with ids;
+// - the table reader passing over a refused line of 256 MiB.
+//
+// VARKEL_REPORT=/path/to/varkel-report measures another build of the program (the same bench
+// for before and after a change); VARKEL_BENCH_ROWS changes the batches' rows.
 #include "cli/csv.h"
-#include "io/encoding.h"
-#include "io/reportfile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
-#ifdef __unix__
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-extern char** environ;
-#endif
+#include <unistd.h>
 
-namespace varkel {
+extern char** environ;
+
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr const char* date = "2026-12-21 9:05:07";
 
-struct Variant {
-    std::vector<std::pair<const char*, const char*>> texts;
+std::string program() {
+    const char* other = std::getenv("VARKEL_REPORT");
+    return other && *other ? other : VARKEL_REPORT_EXE;
+}
+
+std::size_t batchRows() {
+    const char* rows = std::getenv("VARKEL_BENCH_ROWS");
+    return rows && *rows ? std::stoul(rows) : 100000;
+}
+
+struct Child {
+    int status = -1;
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs a program to its end; standard output to outPath when given.
+Child run(const std::vector<std::string>& args, const char* outPath = nullptr) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath ? outPath : "/dev/null",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + args[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    Child c;
+    rusage usage{};
+    if (wait4(pid, &c.status, 0, &usage) != pid) throw std::runtime_error("lost " + args[0]);
+    c.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    c.peakKiB = usage.ru_maxrss;
+    return c;
+}
+
+// A folder of its own under root, removed at the end.
+class Folder {
+  public:
+    explicit Folder(const std::string& root) {
+        std::string pattern = root + "/varkel-bench-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + root);
+        path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code e;
+        fs::remove_all(path_, e);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
 };
 
 // Pools whose books take different shapes: two-way, open, dry without columns, deep,
 // cantilever with ground water, open cantilever.
-const std::vector<Variant>& variants() {
-    static const std::vector<Variant> v = {
-        {{}},
-        {{{"h2", "0"}}},
-        {{{"n1", "0"}, {"Hd", "0"}}},
-        {{{"H", "1100"}, {"B", "1000"}}},
-        {{{"H", "12000"}, {"Hd", "2500"}}},
-        {{{"h2", "0"}, {"H", "12000"}, {"B", "6000"}, {"H0", "3600"}}},
+void writeTable(const std::string& path, std::size_t rows, bool refused = false) {
+    static const char* const variants[] = {
+        "3000,3000,2400,100,1,500", "3000,3000,2400,0,1,500",     "3000,3000,2400,100,0,0",
+        "1100,1000,2400,100,1,500", "12000,3000,2400,100,1,2500", "12000,6000,3600,0,1,500",
     };
-    return v;
+    std::ofstream out(path, std::ios::binary);
+    out << "id,H,B,H0,h2,n1,Hd\n";
+    for (std::size_t i = 0; i < rows; ++i)
+        out << "pool-" << i << "," << (refused ? "x,3000,2400,100,1,500" : variants[i % 6]) << "\n";
+    if (!out.flush()) throw std::runtime_error("cannot write the table");
 }
 
-const std::vector<const char*> columns = {"H", "B", "H0", "h2", "n1", "Hd"};
-
-Fields fieldsOf(const Variant& v) {
-    Fields f;
-    for (const auto& [name, text] : v.texts)
-        f.*findField(name)->text = text;
-    return f;
+double batchSeconds(const std::string& root, const std::string& table, unsigned jobs) {
+    Folder out(root);
+    const Child c = run({program(), "--batch", table, "--out", out.file("out"), "--jobs",
+                         std::to_string(jobs), "--date", date});
+    if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
+        throw std::runtime_error("the batch failed");
+    return c.seconds;
 }
 
-// The table is written a row at a time: it is not held in memory either.
-void writeTable(const QString& path, std::size_t rows) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the table");
-    file.write(cli::csv::recordText({columns.begin(), columns.end()}).c_str());
-    for (std::size_t i = 0; i < rows; ++i) {
-        const Fields f = fieldsOf(variants()[i % variants().size()]);
-        std::vector<std::string> cells;
-        for (const char* name : columns)
-            cells.push_back(f.*findField(name)->text);
-        file.write(cli::csv::recordText(cells).c_str());
-    }
+std::string rootOf(std::int64_t where) {
+    if (where == 1) return "/dev/shm";
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/var/tmp"; // /var/tmp: on disk where /tmp may be in memory
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// One run after the other, each to its book file as the batch writes them.
-double singleRuns(const QString& folder, std::size_t rows) {
-    const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < rows; ++i) {
-        const RunResult run = runCalculation(fieldsOf(variants()[i % variants().size()]), date);
-        if (!run.ok()) throw std::runtime_error(run.error);
-        const io::EncodeResult bytes = io::encodeReport(run.output->lines, io::Encoding::Gbk);
-        const QString path = folder + "/" + QString::number(i + 2) + ".txt";
-        if (auto error = io::writeReportFile(path, *bytes.bytes)) throw std::runtime_error(*error);
-    }
-    return secondsSince(start);
-}
-
-double batchRun(const QString& table, const QString& folder, unsigned jobs) {
-    const cli::BatchSettings s{table, folder, jobs, date, io::Encoding::Gbk, Fields{}};
-    const cli::BatchSinks sinks{
-        [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); }, {}};
-    const Clock::time_point start = Clock::now();
-    if (runBatch(s, sinks).status != 0) throw std::runtime_error("the batch failed");
-    return secondsSince(start);
-}
-
-// Where the books go: the temporary folder, on disk, where each book waits for its data to
-// reach the disk; or a memory file system, where that wait is nothing and the run's own work
-// is what is measured.
-QString folderRoot(std::int64_t where) {
-    if (where == 1 && QDir("/dev/shm").exists()) return QStringLiteral("/dev/shm/varkel-XXXXXX");
-    return QDir::temp().filePath(QStringLiteral("varkel-XXXXXX"));
-}
-
-// Arguments: rows, threads, where (0 disk, 1 memory). The ideal is the single runs' time
-// shared out over the threads.
-void BM_BatchAgainstSingleRuns(benchmark::State& state) {
-    const auto rows = static_cast<std::size_t>(state.range(0));
+// Arguments: where (0 disk, 1 memory), jobs. The one-job time of the same place is measured
+// once and kept, so that each row of the table gives its ratio to (1 job) / jobs.
+void BM_Batch(benchmark::State& state) {
+    static std::map<std::int64_t, double> oneJob;
+    const std::string root = rootOf(state.range(0));
     const auto jobs = static_cast<unsigned>(state.range(1));
+    Folder tables(root);
+    const std::string table = tables.file("table.csv");
+    writeTable(table, batchRows());
+    if (!oneJob.count(state.range(0))) oneJob[state.range(0)] = batchSeconds(root, table, 1);
     for (auto _ : state) {
-        QTemporaryDir dir(folderRoot(state.range(2)));
-        writeTable(dir.filePath("table.csv"), rows);
-        QDir().mkpath(dir.filePath("single"));
-        const double single = singleRuns(dir.filePath("single"), rows);
-        const double batch = batchRun(dir.filePath("table.csv"), dir.filePath("batch"), jobs);
-        state.SetIterationTime(batch);
-        state.counters["single_s"] = single;
-        state.counters["batch_s"] = batch;
-        state.counters["ratio_to_ideal"] = batch / (single / jobs);
-        state.counters["rows/s"] = double(rows) / batch;
+        const double seconds = jobs == 1 ? oneJob[state.range(0)] : batchSeconds(root, table, jobs);
+        state.SetIterationTime(seconds);
+        state.counters["rows/s"] = double(batchRows()) / seconds;
+        state.counters["vs_ideal"] = seconds / (oneJob[state.range(0)] / jobs);
     }
 }
-
-void batchArguments(benchmark::internal::Benchmark* b) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (const int where : {0, 1})
-        for (const unsigned jobs : {2u, cores})
-            b->Args({100000, jobs, where});
-}
-BENCHMARK(BM_BatchAgainstSingleRuns)
-    ->Apply(batchArguments)
+BENCHMARK(BM_Batch)
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8}})
+    ->ArgNames({"memory", "jobs"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-#ifdef __unix__
-// The peak resident memory (KiB) of varkel-report running a batch of the table.
-long childPeakKiB(const QString& table, const QString& folder, unsigned jobs) {
-    const std::string tableArg = table.toStdString(), folderArg = folder.toStdString();
-    const std::string jobsArg = std::to_string(jobs);
-    std::vector<char*> argv = {const_cast<char*>(VARKEL_REPORT_EXE),
-                               const_cast<char*>("--batch"),
-                               const_cast<char*>(tableArg.c_str()),
-                               const_cast<char*>("--out"),
-                               const_cast<char*>(folderArg.c_str()),
-                               const_cast<char*>("--jobs"),
-                               const_cast<char*>(jobsArg.c_str()),
-                               const_cast<char*>("--date"),
-                               const_cast<char*>(date),
-                               nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VARKEL_REPORT_EXE, nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start varkel-report");
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// -o FILE, /bin/true and the plain writer in turn, so that the machine's drift meets all three.
+void BM_ReportCommand(benchmark::State& state) {
+    const std::string root = rootOf(state.range(0));
+    Folder dir(root);
+    const std::string book = dir.file("book.txt");
+    if (run({program(), "-o", book, "--date", date}).status != 0)
         throw std::runtime_error("varkel-report failed");
-    return usage.ru_maxrss;
-}
-
-// Arguments: rows. Each batch is a process of its own, so that its peak is its own.
-void BM_BatchPeakMemory(benchmark::State& state) {
-    const auto rows = static_cast<std::size_t>(state.range(0));
-    const unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    const std::string size = std::to_string(fs::file_size(book));
+    std::vector<double> report, truth, plain;
     for (auto _ : state) {
-        QTemporaryDir dir;
-        writeTable(dir.filePath("table.csv"), rows);
-        const Clock::time_point start = Clock::now();
-        const long kib = childPeakKiB(dir.filePath("table.csv"), dir.filePath("out"), jobs);
-        state.SetIterationTime(secondsSince(start));
-        state.counters["peak_MiB"] = double(kib) / 1024;
-        state.counters["table_MiB"] = double(QFile(dir.filePath("table.csv")).size()) / (1 << 20);
+        for (int i = 0; i < 200; ++i) {
+            report.push_back(run({program(), "-o", book, "--date", date}).seconds);
+            truth.push_back(run({"/bin/true"}).seconds);
+            plain.push_back(run({PLAIN_WRITER_EXE, dir.file("plain.txt"), size}).seconds);
+        }
+        state.SetIterationTime(median(report));
+    }
+    state.counters["report_us"] = median(report) * 1e6;
+    state.counters["true_us"] = median(truth) * 1e6;
+    state.counters["plain_us"] = median(plain) * 1e6;
+    state.counters["x_true"] = median(report) / median(truth);
+    state.counters["x_plain"] = median(report) / median(plain);
+}
+BENCHMARK(BM_ReportCommand)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("memory")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A million rows with ids, each refused before its run: what grows is what the batch keeps per
+// row, the ids it has seen.
+void BM_BatchPeakMemoryWithIds(benchmark::State& state) {
+    Folder dir("/dev/shm");
+    const auto rows = static_cast<std::size_t>(state.range(0));
+    writeTable(dir.file("t.csv"), rows, true);
+    for (auto _ : state) {
+        const Child c = run(
+            {program(), "--batch", dir.file("t.csv"), "--out", dir.file("out"), "--date", date});
+        state.SetIterationTime(c.seconds);
+        state.counters["peak_MiB"] = double(c.peakKiB) / 1024;
+        state.counters["bytes/row"] = double(c.peakKiB) * 1024 / double(rows);
     }
 }
-BENCHMARK(BM_BatchPeakMemory)
-    ->Arg(10000)
+BENCHMARK(BM_BatchPeakMemoryWithIds)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-#endif
+
+// A header, a line of 256 MiB that is refused, and one good row.
+void BM_TableReaderPassesOverALongLine(benchmark::State& state) {
+    const char fill = static_cast<char>(state.range(0));
+    const std::string text = "H\n" + std::string(std::size_t(256) << 20, fill) + "\n3000\n";
+    for (auto _ : state) {
+        varkel::cli::csv::Reader reader(varkel::cli::csv::textSource(text));
+        std::size_t records = 0;
+        while (const auto r = reader.next())
+            records += r->error.empty() ? 1 : 0;
+        if (records != 2) throw std::runtime_error("the reader lost a record");
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_TableReaderPassesOverALongLine)
+    ->Arg('x')
+    ->Arg(',')
+    ->ArgName("byte")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
-} // namespace varkel
 
 BENCHMARK_MAIN();

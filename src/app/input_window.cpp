@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -320,9 +321,9 @@ void InputWindow::showFieldTexts(const Fields& fields) {
 }
 
 void InputWindow::calculate() {
-    const RunResult run = io::runToReportFile(fieldTexts(), io::currentDateText());
-    if (!run.ok()) return refuse(QString::fromStdString(run.error), run.field);
-    showFieldTexts(run.output->fields);
+    const Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText());
+    if (!run) return refuse(QString::fromStdString(run.error().message), run.error().field);
+    showFieldTexts(run->fields);
     if (showReport()) hide();
 }
 
@@ -340,7 +341,9 @@ bool InputWindow::showReport() {
         results_ = std::make_unique<ResultsWindow>(dialogs_);
         connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
-    if (auto error = results_->loadReport(io::reportFilePath())) {
+    const Result<std::string> path = io::reportFilePath();
+    if (auto error = path ? results_->loadReport(QFile::decodeName(path->c_str()))
+                          : QString::fromStdString(path.error().message)) {
         dialogs_.warning(this, QString::fromUtf16(applicationTitle), *error);
         return false;
     }

@@ -4,7 +4,7 @@
 #include "app/fonts.h"
 #include "app/printtext.h"
 #include "app/twips.h"
-#include "io/reportfile.h"
+#include "io/atomicfile.h"
 #include "io/reporttext.h"
 #include "io/rtf.h"
 
@@ -101,8 +101,10 @@ void ResultsWindow::save() {
     if (!path) return;
     const std::string rtf =
         io::rtfDocument(utf8Lines(view_->toPlainText()), {view_->font().pointSizeF()});
-    if (auto error = io::writeReportFile(*path, rtf)) {
-        dialogs_.warning(this, title(), QString::fromStdString(*error));
+    const io::FileTarget target{
+        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "报告文件", {}};
+    if (const Status written = io::writeFile(target, rtf); !written) {
+        dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
         return;
     }
     dialogs_.message(this, title(), u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));

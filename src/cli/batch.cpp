@@ -1,39 +1,64 @@
 #include "cli/batch.h"
 
-#include "run/run.h"
 #include "cli/batch_summary.h"
 #include "cli/batch_table.h"
 #include "cli/csv.h"
 #include "cli/options.h"
+#include "io/atomicfile.h"
 #include "io/reportfile.h"
+#include "run/run.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
-
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace varkel::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Staged = io::OutputFolder::Staged;
 
 // Records done but not yet in summary.csv, per thread: they wait for a slower row before them.
 constexpr std::size_t rowsPerThread = 64;
+// Rows a thread takes from the table at once, and stores at once when done: the locks are
+// taken once for them all.
+constexpr std::size_t rowsPerTake = 8;
 constexpr auto progressInterval = std::chrono::milliseconds(250);
+// Books made durable by one sync: enough that the sync costs little per book, few enough that
+// memory stays level and the books reach their names soon.
+constexpr std::size_t booksPerGroup = 512;
+constexpr std::size_t recordsPerGroup = 4 * booksPerGroup;
+// Groups handed to the placing thread and not yet placed; the rows wait beyond that.
+constexpr std::size_t groupsWaiting = 2;
+// The most books open at once: staged in the window of rows, in the group being gathered, in
+// the groups waiting and in the one being placed, and placed but not yet closed (at most the
+// groups placed while one is handed over).
+std::size_t booksInFlight(unsigned jobs) {
+    return std::max(1u, jobs) * rowsPerThread + (2 * groupsWaiting + 2) * booksPerGroup;
+}
+constexpr std::size_t summaryBufferBytes = 256 * 1024;
 
 enum class Outcome { Book, Refused, WriteFailed };
 
 struct Finished {
     Outcome outcome = Outcome::Book;
-    std::string record;  // its line of summary.csv
-    std::string message; // for standard error; empty for a book
+    std::string record;           // its line of summary.csv
+    std::string message;          // for standard error; empty for a book
+    std::optional<Staged> staged; // a book that waits for its group to be durable
+    std::size_t row = 0;
+    std::string id;
 };
 
 struct Taken {
@@ -41,55 +66,88 @@ struct Taken {
     Row row;
 };
 
-std::string shown(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdString();
-}
-
-std::string summaryFailure(const QSaveFile& summary) {
-    return "无法写入汇总表“" + shown(summary.fileName()) + "”：" +
-           summary.errorString().toStdString();
-}
-
 // How standard error names a row: its number, and its id when the table gives one.
-std::string rowName(const Row& row, bool hasIds) {
-    std::string name = "第 " + std::to_string(row.row) + " 行";
-    if (hasIds && !row.id.empty()) name += "（" + row.id + "）";
+std::string rowName(std::size_t row, const std::string& id, bool hasIds) {
+    std::string name = "第 " + std::to_string(row) + " 行";
+    if (hasIds && !id.empty()) name += "（" + id + "）";
     return name;
 }
 
+// summary.csv, through a buffer: one write for many records.
+class SummaryFile {
+  public:
+    SummaryFile(io::AtomicFile file, const BatchSinks& sinks)
+        : file_(std::move(file)), sinks_(sinks) {}
+
+    void add(const std::string& record) {
+        if (failed_) return;
+        buffer_ += record;
+        if (buffer_.size() >= summaryBufferBytes) flush();
+    }
+    bool failed() const { return failed_; }
+    // True when the whole summary is in place.
+    bool finish() {
+        flush();
+        if (failed_) return false;
+        if (Status committed = file_.commit(); !committed) return fail(committed.error());
+        return true;
+    }
+
+  private:
+    void flush() {
+        if (failed_ || buffer_.empty()) return;
+        if (Status written = file_.write(buffer_); !written) fail(written.error());
+        buffer_.clear();
+    }
+    bool fail(const Error& error) {
+        failed_ = true;
+        sinks_.message(error.message);
+        return false;
+    }
+
+    io::AtomicFile file_;
+    const BatchSinks& sinks_;
+    std::string buffer_;
+    bool failed_ = false;
+};
+
 // Every thread, the calling one included, takes the table's next row itself, computes it and
-// writes its book; whichever thread finishes the row that summary.csv waits for writes the
-// records that are done, in order. No thread hands work to another, so none waits for another
-// to be scheduled, except when a slow row holds back a whole window of finished records.
+// stages its book; whichever thread finishes the row that summary.csv waits for gathers the
+// records that are done, in order, into groups. One more thread makes each group's books
+// durable with one sync, renames them into place and writes the group's records. No thread
+// hands a row to another, so none waits for another to be scheduled, except when a slow row
+// holds back a whole window of finished records.
 class Batch {
   public:
-    Batch(const BatchSettings& settings, const BatchSinks& sinks, bool hasIds, QSaveFile& summary)
-        : settings_(settings), sinks_(sinks), hasIds_(hasIds), summary_(summary),
-          folder_(QDir(settings.outDir).path() + QLatin1Char('/')),
+    Batch(const BatchSettings& settings, const BatchSinks& sinks, bool hasIds,
+          const io::OutputFolder& folder, SummaryFile& summary)
+        : settings_(settings), sinks_(sinks), hasIds_(hasIds), folder_(folder), summary_(summary),
           slots_(std::max(1u, settings.jobs) * rowsPerThread) {}
+    static_assert(rowsPerTake <= rowsPerThread);
 
     BatchOutcome run(csv::Reader& reader, const Header& header);
 
-    // The file of a whole-table failure, or of the head of summary.csv.
-    void writeSummary(const std::string& bytes);
-    bool summaryFailed() const { return summaryFailed_; }
-
   private:
     void work(csv::Reader& reader, const Header& header, IdRegister& ids);
-    std::optional<Taken> take(csv::Reader& reader, const Header& header, IdRegister& ids);
+    bool take(csv::Reader& reader, const Header& header, IdRegister& ids,
+              std::vector<Taken>& taken);
     Finished process(const Row& row) const;
     Finished refused(const Row& row, const std::string& error) const;
-    void store(std::size_t seq, Finished f);
+    void failWrite(Finished& f, const std::string& error);
+    void store(std::size_t first, std::vector<Finished>& done);
     std::optional<Finished>& slot(std::size_t seq) { return slots_[seq % slots_.size()]; }
+    void gather(Finished f);
+    void handOver();
+    void placeGroups();
+    void place(std::vector<Finished>& group);
     void record(const Finished& f);
     void reportProgress(bool last);
 
     const BatchSettings& settings_;
     const BatchSinks& sinks_;
     const bool hasIds_;
-    QSaveFile& summary_;
-    const QString folder_;
-    std::atomic<bool> writeFailed_{false};
+    const io::OutputFolder& folder_;
+    SummaryFile& summary_;
 
     std::mutex tableMutex_; // the table, its ids and admitted_
     std::size_t admitted_ = 0;
@@ -97,56 +155,94 @@ class Batch {
     std::mutex mutex_; // what follows
     std::condition_variable room_;
     std::vector<std::optional<Finished>> slots_; // done, by seq modulo their number
-    std::size_t written_ = 0; // the first seq whose record is not taken for summary.csv yet
-    bool writing_ = false;    // a thread writes records: the others leave theirs to it
+    std::size_t written_ = 0;                    // the first seq whose record is not gathered yet
+    bool writing_ = false; // a thread gathers records: the others leave theirs to it
     bool waitingForRoom_ = false;
 
-    // Kept by the thread that writes records, one at a time.
+    // Kept by the thread that gathers records, one at a time.
+    std::vector<Finished> group_;
+    std::size_t groupBooks_ = 0;
+
+    std::mutex placeMutex_; // what follows
+    std::condition_variable placeChanged_;
+    std::deque<std::vector<Finished>> waiting_;
+    std::vector<Staged> closing_; // placed, still open
+    bool lastGroup_ = false;
+
+    // Kept by the placing thread.
     const Clock::time_point start_ = Clock::now();
     Clock::time_point lastProgress_ = start_;
     BatchOutcome outcome_;
-    bool summaryFailed_ = false;
+    bool writeFailed_ = false;
 };
 
 Finished Batch::refused(const Row& row, const std::string& error) const {
-    return {Outcome::Refused, failedSummaryRecord(row.id, row.row, error),
-            rowName(row, hasIds_) + "：" + error};
+    return {Outcome::Refused,
+            failedSummaryRecord(row.id, row.row, error),
+            rowName(row.row, row.id, hasIds_) + "：" + error,
+            std::nullopt,
+            row.row,
+            row.id};
 }
 
-// On any thread: the core is plain functions over the row's own data; the encoder and the
-// report file take a converter and a file of their own per call.
+void Batch::failWrite(Finished& f, const std::string& error) {
+    f.outcome = Outcome::WriteFailed;
+    f.record = failedSummaryRecord(f.id, f.row, error);
+    f.message = rowName(f.row, f.id, hasIds_) + "：" + error;
+    f.staged.reset();
+    writeFailed_ = true;
+}
+
+// On any thread: the core is plain functions over the row's own data, and staging a book
+// touches nothing shared but the folder.
 Finished Batch::process(const Row& row) const {
     if (!row.error.empty()) return refused(row, row.error);
-    const RunResult run = runCalculation(row.fields, settings_.date);
-    if (!run.ok()) return refused(row, run.error);
-    const io::EncodeResult bytes = io::encodeReport(run.output->lines, settings_.encoding);
-    if (!bytes.ok()) return refused(row, bytes.error);
-    const QString path = folder_ + QString::fromStdString(row.id) + QLatin1String(".txt");
-    if (auto error = io::writeReportFile(path, *bytes.bytes))
-        return {Outcome::WriteFailed, failedSummaryRecord(row.id, row.row, *error),
-                rowName(row, hasIds_) + "：" + *error};
-    return {Outcome::Book, summaryRecord(row.id, row.row, *run.output), {}};
+    std::optional<Staged> staged;
+    io::WrittenBook book = io::writeBook(
+        row.fields, settings_.date, settings_.encoding, [&](std::string_view bytes) -> Status {
+            Result<Staged> s = folder_.stage(row.id + ".txt", bytes);
+            if (!s) return s.error();
+            staged = std::move(*s);
+            return {};
+        });
+    if (!book.run) {
+        Finished f = refused(row, book.run.error().message);
+        if (book.writeFailed) f.outcome = Outcome::WriteFailed;
+        return f;
+    }
+    return {
+        Outcome::Book, summaryRecord(row.id, row.row, *book.run), {}, std::move(staged), row.row,
+        row.id};
 }
 
-// The next pool of the table, once the window of unwritten records has room for it.
-std::optional<Taken> Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids) {
+// The next few pools of the table, in order, once the window of unwritten records has room
+// for them; false at the table's end.
+bool Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
+                 std::vector<Taken>& taken) {
+    taken.clear();
     std::lock_guard table(tableMutex_);
     {
         std::unique_lock lock(mutex_);
         waitingForRoom_ = true;
-        room_.wait(lock, [this] { return admitted_ - written_ < slots_.size(); });
+        room_.wait(lock, [this] { return admitted_ - written_ + rowsPerTake <= slots_.size(); });
         waitingForRoom_ = false;
     }
-    while (const std::optional<csv::Record> r = reader.next())
-        if (!r->blank) return Taken{admitted_++, readRow(header, *r, settings_.base, ids)};
-    return std::nullopt;
+    while (taken.size() < rowsPerTake) {
+        const std::optional<csv::Record> r = reader.next();
+        if (!r) break;
+        if (!r->blank) taken.push_back({admitted_++, readRow(header, *r, settings_.base, ids)});
+    }
+    return !taken.empty();
 }
 
-// Leaves the record in its slot, and writes every record that is done in order unless another
-// thread does so already; that thread looks at the slots again before it stops.
-void Batch::store(std::size_t seq, Finished f) {
+// Leaves the records, of the rows from seq first on, in their slots, and gathers every record
+// that is done in order unless another thread does so already; that thread looks at the slots
+// again before it stops.
+void Batch::store(std::size_t first, std::vector<Finished>& done) {
     std::unique_lock lock(mutex_);
-    slot(seq) = std::move(f);
+    for (std::size_t i = 0; i < done.size(); ++i)
+        slot(first + i) = std::move(done[i]);
+    done.clear();
     if (writing_) return;
     writing_ = true;
     for (;;) {
@@ -158,33 +254,88 @@ void Batch::store(std::size_t seq, Finished f) {
         if (done.empty()) break;
         if (waitingForRoom_) room_.notify_one();
         lock.unlock();
-        for (const Finished& d : done)
-            record(d);
-        reportProgress(false);
+        for (Finished& d : done)
+            gather(std::move(d));
         lock.lock();
     }
     writing_ = false;
 }
 
-void Batch::work(csv::Reader& reader, const Header& header, IdRegister& ids) {
-    while (std::optional<Taken> t = take(reader, header, ids)) {
-        Finished f = process(t->row);
-        if (f.outcome == Outcome::WriteFailed) writeFailed_ = true;
-        store(t->seq, std::move(f));
+void Batch::gather(Finished f) {
+    if (f.staged) ++groupBooks_;
+    group_.push_back(std::move(f));
+    // A group of refused rows, with no book, is handed over too: memory stays level.
+    if (groupBooks_ >= booksPerGroup || group_.size() >= recordsPerGroup) handOver();
+}
+
+// The group gathered so far to the placing thread, once fewer than groupsWaiting wait there.
+void Batch::handOver() {
+    if (group_.empty()) return;
+    std::vector<Staged> placed;
+    std::unique_lock lock(placeMutex_);
+    placeChanged_.wait(lock, [this] { return waiting_.size() < groupsWaiting; });
+    waiting_.push_back(std::move(group_));
+    group_.clear();
+    groupBooks_ = 0;
+    placed.swap(closing_);
+    placeChanged_.notify_all();
+    lock.unlock();
+}
+
+void Batch::placeGroups() {
+    for (;;) {
+        std::vector<Finished> group;
+        {
+            std::unique_lock lock(placeMutex_);
+            placeChanged_.wait(lock, [this] { return !waiting_.empty() || lastGroup_; });
+            if (waiting_.empty()) return;
+            group = std::move(waiting_.front());
+            waiting_.pop_front();
+            placeChanged_.notify_all();
+        }
+        place(group);
     }
 }
 
-void Batch::writeSummary(const std::string& bytes) {
-    if (summaryFailed_) return;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (summary_.write(bytes.data(), size) == size) return;
-    summaryFailed_ = true;
-    writeFailed_ = true;
-    sinks_.message(summaryFailure(summary_));
+// A book is renamed into place only once its bytes are on the disk: a book under its name is
+// whole whenever the batch stops. A failed placing does not stop the rows after it: which of
+// them had begun would depend on the number of threads, and the files must not.
+void Batch::place(std::vector<Finished>& group) {
+    const bool books = std::any_of(group.begin(), group.end(),
+                                   [](const Finished& f) { return f.staged.has_value(); });
+    const Status durable = books ? folder_.makeDurable() : Status{};
+    for (Finished& f : group) {
+        if (f.staged) {
+            if (!durable)
+                failWrite(f, durable.error().message);
+            else if (Status placed = folder_.place(*f.staged); !placed)
+                failWrite(f, placed.error().message);
+        }
+        if (f.outcome == Outcome::WriteFailed) writeFailed_ = true;
+        record(f);
+    }
+    reportProgress(false);
+    // The books placed are closed by a thread that gathers records: this one is the thread the
+    // others wait for.
+    std::vector<Staged> placed;
+    for (Finished& f : group)
+        if (f.staged) placed.push_back(std::move(*f.staged));
+    std::lock_guard lock(placeMutex_);
+    std::move(placed.begin(), placed.end(), std::back_inserter(closing_));
+}
+
+void Batch::work(csv::Reader& reader, const Header& header, IdRegister& ids) {
+    std::vector<Taken> taken;
+    std::vector<Finished> done;
+    while (take(reader, header, ids, taken)) {
+        for (const Taken& t : taken)
+            done.push_back(process(t.row));
+        store(taken.front().seq, done);
+    }
 }
 
 void Batch::record(const Finished& f) {
-    writeSummary(f.record);
+    summary_.add(f.record);
     if (!f.message.empty()) sinks_.message(f.message);
     ++outcome_.rows;
     if (f.outcome == Outcome::Book) ++outcome_.books;
@@ -200,16 +351,22 @@ void Batch::reportProgress(bool last) {
     sinks_.progress({outcome_.books, outcome_.rows - outcome_.books, elapsed.count()});
 }
 
-// A failed write does not stop the rows after it: which of them had begun would depend on the
-// number of threads, and the files must not.
 BatchOutcome Batch::run(csv::Reader& reader, const Header& header) {
     IdRegister ids;
+    std::jthread placer([this] { placeGroups(); });
     {
         std::vector<std::jthread> others;
         for (unsigned i = 1; i < std::max(1u, settings_.jobs); ++i)
             others.emplace_back([&] { work(reader, header, ids); });
         work(reader, header, ids);
     }
+    handOver();
+    {
+        std::lock_guard lock(placeMutex_);
+        lastGroup_ = true;
+        placeChanged_.notify_all();
+    }
+    placer.join();
     reportProgress(true);
     outcome_.status = writeFailed_ ? exitWriteFailed : outcome_.refused > 0 ? exitBadInput : exitOk;
     return outcome_;
@@ -220,66 +377,74 @@ BatchOutcome failedBatch(const BatchSinks& sinks, int status, const std::string&
     return {status, 0, 0, 0};
 }
 
-// Commits summary.csv unless writing it failed already; the status of a failure, or nothing.
-std::optional<int> closeSummary(Batch& batch, QSaveFile& summary, const BatchSinks& sinks) {
-    if (batch.summaryFailed()) {
-        summary.cancelWriting();
-        return exitWriteFailed;
-    }
-    if (summary.commit()) return std::nullopt;
-    sinks.message(summaryFailure(summary));
-    return exitWriteFailed;
-}
-
 BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv::Reader& reader,
-                     const csv::Record& head, QSaveFile& summary) {
-    const HeaderResult header = readHeader(head);
-    Batch batch(settings, sinks, header.header && header.header->hasIds, summary);
-    batch.writeSummary(summaryHead());
+                     const csv::Record& head, const io::OutputFolder& folder,
+                     SummaryFile& summary) {
+    const HeaderResult header = readHeader(head, settings.ignoreUnknownColumns);
+    summary.add(summaryHead());
     BatchOutcome outcome{exitBadInput, 0, 0, 0};
-    if (!header.header) {
+    if (!header) {
         // The whole table is refused, and summary.csv says why.
-        batch.writeSummary(failedSummaryRecord({}, 1, header.error));
-        sinks.message("第 1 行：" + header.error + "；表格中的水池都未计算");
+        summary.add(failedSummaryRecord({}, 1, header.error().message));
+        sinks.message("第 1 行：" + header.error().message + "；表格中的水池都未计算");
     } else {
-        // Unused columns stand first, as row 1, and make the status that of a bad input.
-        for (const std::string& unknown : header.header->unknown) {
-            batch.writeSummary(failedSummaryRecord({}, 1, unknown));
-            sinks.message("第 1 行：" + unknown + "；该列未用，表格中的水池照常计算");
-        }
-        outcome = batch.run(reader, *header.header);
-        if (!header.header->unknown.empty() && outcome.status == exitOk)
-            outcome.status = exitBadInput;
+        for (const std::string& unknown : header->unknown)
+            sinks.message("第 1 行：" + unknown + "；按 --ignore-unknown-columns 不用该列");
+        Batch batch(settings, sinks, header->hasIds, folder, summary);
+        outcome = batch.run(reader, *header);
         if (outcome.refused > 0)
             sinks.message(std::to_string(outcome.refused) + " 行因输入有误未能计算（共 " +
                           std::to_string(outcome.rows) + " 行），见 summary.csv");
     }
-    if (const auto failed = closeSummary(batch, summary, sinks)) outcome.status = *failed;
+    // The books' names reach the disk before the summary that lists them.
+    if (Status synced = folder.syncNames(); !synced) {
+        sinks.message(synced.error().message);
+        outcome.status = exitWriteFailed;
+    }
+    if (summary.failed() || !summary.finish()) outcome.status = exitWriteFailed;
     return outcome;
 }
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
 
 } // namespace
 
 BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
-    QFile table(settings.table);
-    if (!table.open(QIODevice::ReadOnly))
+    const Descriptor table(::open(settings.table.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat tableFile {};
+    if (table.get() < 0 || ::fstat(table.get(), &tableFile) != 0)
         return failedBatch(sinks, exitBadInput,
-                           "无法读取表格“" + shown(settings.table) + "”：" +
-                               table.errorString().toStdString());
-    csv::Reader reader([&table](char* buffer, std::size_t room) {
-        return static_cast<std::ptrdiff_t>(table.read(buffer, static_cast<qint64>(room)));
+                           "无法读取表格“" + settings.table + "”：" + strerrordesc_np(errno));
+    csv::Reader reader([fd = table.get()](char* buffer, std::size_t room) {
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, room);
+            if (n >= 0 || errno != EINTR) return static_cast<std::ptrdiff_t>(n);
+        }
     });
     const std::optional<csv::Record> head = reader.next();
     if (!head)
-        return failedBatch(sinks, exitBadInput,
-                           "表格“" + shown(settings.table) + "”是空的：没有表头");
-    if (!QDir().mkpath(settings.outDir))
-        return failedBatch(sinks, exitWriteFailed,
-                           "无法创建输出文件夹“" + shown(settings.outDir) + "”");
-    QSaveFile summary(QDir(settings.outDir).filePath(QStringLiteral("summary.csv")));
-    if (!summary.open(QIODevice::WriteOnly))
-        return failedBatch(sinks, exitWriteFailed, summaryFailure(summary));
-    return runRows(settings, sinks, reader, *head, summary);
+        return failedBatch(sinks, exitBadInput, "表格“" + settings.table + "”是空的：没有表头");
+    Result<io::OutputFolder> folder =
+        io::OutputFolder::open(settings.outDir, booksInFlight(settings.jobs));
+    if (!folder) return failedBatch(sinks, exitWriteFailed, folder.error().message);
+    // Compared as files, not as paths: no output may replace the table, whatever its name.
+    folder->protect({tableFile.st_dev, tableFile.st_ino});
+    Result<io::AtomicFile> summaryFile = folder->openFile("summary.csv", "汇总表");
+    if (!summaryFile) return failedBatch(sinks, exitWriteFailed, summaryFile.error().message);
+    SummaryFile summary(std::move(*summaryFile), sinks);
+    return runRows(settings, sinks, reader, *head, *folder, summary);
 }
 
 } // namespace varkel::cli

@@ -5,8 +5,6 @@
 #include "calc/fields.h"
 #include "io/encoding.h"
 
-#include <QString>
-
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -14,12 +12,13 @@
 namespace varkel::cli {
 
 struct BatchSettings {
-    QString table;  // the CSV file
-    QString outDir; // created when missing; receives <id>.txt and summary.csv
+    std::string table;  // the CSV file
+    std::string outDir; // created when missing; receives <id>.txt and summary.csv
     unsigned jobs = 1;
     std::string date; // the closing line's date text, the same in every book
     io::Encoding encoding = io::Encoding::Gbk;
-    Fields base; // the texts of the fields the table has no column for
+    Fields base;                       // the texts of the fields the table has no column for
+    bool ignoreUnknownColumns = false; // leave a column that names no field unused
 };
 
 struct Progress {
@@ -39,8 +38,11 @@ struct BatchOutcome {
 };
 
 // Reads the table a row at a time, with at most a few rows per thread between being read and
-// having their summary record written, so that memory does not grow with the table. The books
-// are written as soon as each is done; the summary records in the table's order.
+// having their summary record written, so that memory does not grow with the table. Each book
+// is written to a temporary of DIR as soon as it is done; a group of them is then made durable
+// at once and each renamed into place, so that a book in DIR is whole whenever the batch stops.
+// summary.csv is written last, the same way, after every book it lists. Nothing is ever written
+// through a link in DIR, and the table itself is never replaced.
 BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks);
 
 } // namespace varkel::cli

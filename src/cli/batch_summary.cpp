@@ -1,8 +1,8 @@
 #include "cli/batch_summary.h"
 
-#include "numbers/quantity.h"
 #include "calc/summary.h"
 #include "cli/csv.h"
+#include "numbers/quantity.h"
 
 #include <vector>
 
@@ -46,6 +46,15 @@ std::string shown(const Fixed& q) {
     return q.text.substr(first, q.text.find_last_not_of(' ') - first + 1);
 }
 
+// An id that a spreadsheet would take for a formula gets a quote before it, which shows the
+// id as text; the book's file keeps the id as it is.
+std::string idCell(std::string_view id) {
+    std::string cell;
+    if (!id.empty() && std::string_view("=+-@\t\r").find(id.front()) != std::string_view::npos)
+        cell = '\'';
+    return cell.append(id); // GCC 12 warns falsely on "'" + std::string
+}
+
 void addWall(std::vector<std::string>& cells, const WallSummary& w) {
     cells.emplace_back(w.wallCase ? wallCaseText(*w.wallCase) : "");
     cells.emplace_back(w.largest ? w.largest->name : "");
@@ -62,7 +71,7 @@ std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput&
     const Summary& s = run.summary;
     const AntiFloatingResult& af = s.antiFloating;
     const bool overall = compares(af.overall), local = compares(af.local);
-    std::vector<std::string> cells = {std::string(id), std::to_string(row), ""};
+    std::vector<std::string> cells = {idCell(id), std::to_string(row), ""};
     for (const Verdict v : {s.bearing, af.overall, af.local})
         cells.emplace_back(verdictText(v));
     cells.push_back(std::to_string(s.R0));
@@ -81,7 +90,7 @@ std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput&
 
 std::string failedSummaryRecord(std::string_view id, std::size_t row, std::string_view error) {
     std::vector<std::string> cells(columnNames().size());
-    cells[0] = id;
+    cells[0] = idCell(id);
     cells[1] = std::to_string(row);
     cells[leadColumns - 1] = error;
     return csv::recordText(cells);

@@ -13,6 +13,9 @@ namespace varkel::cli {
 // The byte-order mark, so that a spreadsheet reads the Chinese as UTF-8, and the column names.
 std::string summaryHead();
 
+// An id that begins with "=", "+", "-", "@", a tab or a carriage return stands in the summary
+// after a single quote, so that a spreadsheet shows it instead of running it as a formula.
+
 // A pool whose book was written.
 std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run);
 

@@ -1,26 +1,25 @@
 #include "cli/batch_table.h"
 
-#include <QByteArrayView>
-#include <QStringDecoder>
+#include "cli/utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <cstring>
+#include <functional>
 
 namespace varkel::cli {
 namespace {
-
-bool validUtf8(const std::string& text) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString decoded = utf8.decode(QByteArrayView(text));
-    return !utf8.hasError();
-}
 
 // The first cell that is not UTF-8, or 0; cells count from 1.
 std::size_t notUtf8(const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (!validUtf8(cells[i])) return i + 1;
     return 0;
+}
+
+// What to do about text that is not UTF-8, naming GBK when it looks like that.
+std::string saveAsUtf8(const std::string& text) {
+    return std::string(looksLikeGbk(text) ? "（像是 GBK 编码）" : "") + "：请把表格另存为 UTF-8";
 }
 
 std::string asciiLower(std::string_view s) {
@@ -53,7 +52,8 @@ std::string characterReason(std::string_view id) {
 std::string cellsError(const csv::Record& record, std::size_t columns) {
     if (!record.error.empty()) return record.error;
     if (const std::size_t bad = notUtf8(record.cells))
-        return "第 " + std::to_string(bad) + " 格不是 UTF-8 文字";
+        return "第 " + std::to_string(bad) + " 格不是 UTF-8 文字" +
+               saveAsUtf8(record.cells[bad - 1]);
     if (record.cells.size() != columns)
         return "有 " + std::to_string(record.cells.size()) + " 格，表头有 " +
                std::to_string(columns) + " 格";
@@ -62,18 +62,29 @@ std::string cellsError(const csv::Record& record, std::size_t columns) {
 
 } // namespace
 
-HeaderResult readHeader(const csv::Record& names) {
-    const auto refused = [](std::string why) { return HeaderResult{std::nullopt, "表头" + why}; };
+// The names a header may use, for the message that refuses one.
+std::string knownNames() {
+    std::string names(idColumnName);
+    for (const FieldInfo& f : fieldTable())
+        names.append(" ").append(f.name);
+    return names;
+}
+
+HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown) {
+    const auto refused = [](std::string why) { return HeaderResult(Error{"表头" + why, {}, {}}); };
     if (!names.error.empty()) return refused("有误：" + names.error);
     if (names.blank) return refused("是空行");
-    if (notUtf8(names.cells)) return refused("不是 UTF-8 文字");
+    if (const std::size_t bad = notUtf8(names.cells))
+        return refused("不是 UTF-8 文字" + saveAsUtf8(names.cells[bad - 1]));
     Header h;
+    std::string unknown;
     for (std::size_t i = 0; i < names.cells.size(); ++i) {
         const std::string& name = names.cells[i];
         const FieldInfo* field = findField(name);
         const std::string column = "第 " + std::to_string(i + 1) + " 列“" + name + "”";
         if (!field && name != idColumnName) {
             h.unknown.push_back("表头" + column + "不是字段名（字段名区分大小写），也不是 id");
+            unknown += (unknown.empty() ? "" : "、") + column;
             h.columns.push_back(nullptr);
             continue;
         }
@@ -86,7 +97,10 @@ HeaderResult readHeader(const csv::Record& names) {
         h.hasIds = h.hasIds || !field;
         h.columns.push_back(field);
     }
-    return {std::move(h), {}};
+    if (!unknown.empty() && !ignoreUnknown)
+        return refused(unknown + "不是字段名（字段名区分大小写），也不是 id；列名只能是 " +
+                       knownNames() + "（要不用这样的列，请加 --ignore-unknown-columns）");
+    return h;
 }
 
 std::string unsafeIdReason(std::string_view id) {
@@ -99,11 +113,89 @@ std::string unsafeIdReason(std::string_view id) {
     return {};
 }
 
+IdRegister::IdRegister() : slots_(1024, 0) {}
+IdRegister::~IdRegister() = default;
+
+namespace {
+
+constexpr int tagBits = 16;
+constexpr std::uint64_t tagMask = (std::uint64_t(1) << tagBits) - 1;
+
+// The row number in seven-bit groups, the last with its top bit clear.
+std::size_t putNumber(char* to, std::size_t n) {
+    std::size_t i = 0;
+    for (; n >= 0x80; n >>= 7)
+        to[i++] = static_cast<char>(0x80 | (n & 0x7F));
+    to[i++] = static_cast<char>(n);
+    return i;
+}
+
+} // namespace
+
+// An entry: the row number, the folded id's length in one byte (ids are at most maxIdBytes),
+// the id.
+IdRegister::Entry IdRegister::entry(std::uint64_t at) const {
+    const char* p = chunks_[at / chunkBytes].get() + at % chunkBytes;
+    std::size_t row = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*p++);
+        row |= std::size_t(b & 0x7F) << shift;
+        if (b < 0x80) break;
+    }
+    const auto size = static_cast<unsigned char>(*p++);
+    return {row, std::string_view(p, size)};
+}
+
+std::uint64_t IdRegister::store(std::string_view folded, std::size_t row) {
+    const std::size_t need = 10 + 1 + folded.size();
+    if (chunkBytes - used_ < need) {
+        chunks_.push_back(std::make_unique<char[]>(chunkBytes));
+        used_ = 0;
+    }
+    char* p = chunks_.back().get() + used_;
+    const std::uint64_t at = (chunks_.size() - 1) * chunkBytes + used_;
+    std::size_t n = putNumber(p, row);
+    p[n++] = static_cast<char>(folded.size());
+    std::memcpy(p + n, folded.data(), folded.size());
+    used_ += n + folded.size();
+    return at;
+}
+
+// Doubles the slots when they are three quarters full, placing each entry again by its hash.
+void IdRegister::grow() {
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint64_t s : old) {
+        if (s == 0) continue;
+        const std::size_t hash = std::hash<std::string_view>{}(entry((s >> tagBits) - 1).id);
+        std::size_t i = hash & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
 std::string IdRegister::claim(std::string_view id, std::size_t row) {
-    const auto [at, added] = rows_.try_emplace(asciiLower(id), row);
-    if (added) return {};
-    return "编号“" + std::string(id) + "”与第 " + std::to_string(at->second) +
-           " 行的编号相同（字母不分大小写）";
+    const std::string folded = asciiLower(id.substr(0, 255));
+    const std::size_t hash = std::hash<std::string_view>{}(folded);
+    const std::uint64_t tag = (hash >> 48) & tagMask;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots_[i] != 0; i = (i + 1) & mask) {
+        if ((slots_[i] & tagMask) != tag) continue;
+        const Entry e = entry((slots_[i] >> tagBits) - 1);
+        if (e.id == folded)
+            return "编号“" + std::string(id) + "”与第 " + std::to_string(e.row) +
+                   " 行的编号相同（字母不分大小写）";
+    }
+    slots_[i] = (store(folded, row) + 1) << tagBits | tag;
+    if (++count_ * 4 >= slots_.size() * 3) grow();
+    return {};
+}
+
+std::size_t IdRegister::bytes() const {
+    return chunks_.size() * chunkBytes + slots_.capacity() * sizeof(std::uint64_t);
 }
 
 Row readRow(const Header& header, const csv::Record& record, const Fields& base, IdRegister& ids) {

@@ -3,12 +3,14 @@
 
 #include "calc/fields.h"
 #include "cli/csv.h"
+#include "numbers/error.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace varkel::cli {
@@ -21,33 +23,54 @@ struct Header {
     std::vector<const FieldInfo*> columns;
     bool hasIds = false;
     std::size_t idColumn = 0;         // when hasIds
-    std::vector<std::string> unknown; // why each column left unused is not a field, in order
+    std::vector<std::string> unknown; // columns left unused (--ignore-unknown-columns), in order
 };
 
-struct HeaderResult {
-    std::optional<Header> header;
-    std::string error; // set when header is empty: the whole table is refused
-};
+// The header, or why the whole table is refused.
+using HeaderResult = Result<Header>;
 
 // Every name must be one of the sixteen fields or "id", each at most once; a name given twice
-// refuses the whole table, as either column could be meant. A name that is neither leaves its
-// column unused: Header::unknown says so, for the summary and the error stream, and the rows
-// are still done.
-HeaderResult readHeader(const csv::Record& names);
+// refuses the whole table, as either column could be meant. A name that is neither ("ID", " H")
+// refuses the whole table too, naming the names it knows, since every pool would silently take
+// the default of the field meant; with ignoreUnknown such a column is left unused instead, and
+// Header::unknown says which.
+HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown = false);
 
 // Why an id cannot name a book file on every system the program runs on; empty when it can.
 // The id is only ever a file name inside the output folder, never a path.
 std::string unsafeIdReason(std::string_view id);
 
 // The ids taken so far. Ids that differ only in the case of ASCII letters name the same file
-// on Windows and macOS, so they count as one.
+// on Windows and macOS, so they count as one. A table of millions of rows keeps each id once,
+// packed with its row number, and a slot of eight bytes that holds a part of its hash: the
+// texts are compared only where the hashes agree.
 class IdRegister {
   public:
+    IdRegister();
+    ~IdRegister();
+    IdRegister(const IdRegister&) = delete;
+    IdRegister& operator=(const IdRegister&) = delete;
+
     // Empty when the id is new; else why the row is refused.
     std::string claim(std::string_view id, std::size_t row);
 
+    // The bytes held, for the tests of its size.
+    std::size_t bytes() const;
+
   private:
-    std::unordered_map<std::string, std::size_t> rows_;
+    struct Entry {
+        std::size_t row;
+        std::string_view id; // folded
+    };
+    Entry entry(std::uint64_t at) const;
+    std::uint64_t store(std::string_view folded, std::size_t row);
+    void grow();
+
+    static constexpr std::size_t chunkBytes = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> chunks_; // the entries, back to back
+    std::size_t used_ = chunkBytes;               // bytes used in the last chunk
+    std::vector<std::uint64_t> slots_;            // (place + 1) << 16 | tag; 0 when free
+    std::size_t count_ = 0;
 };
 
 // One pool of the table.

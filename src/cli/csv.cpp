@@ -9,14 +9,35 @@ namespace {
 
 constexpr std::size_t bufferBytes = 64 * 1024;
 
-bool endsCell(int c) {
-    return c == ',' || c == '\n' || c == '\r' || c < 0;
+// The bytes an unquoted cell stops at: its end, a quote, a NUL.
+bool stopsUnquoted(char c) {
+    return c == ',' || c == '\n' || c == '\r' || c == '"' || c == '\0';
 }
 
 } // namespace
 
-Reader::Reader(Source source, std::size_t maxRecordBytes)
-    : source_(std::move(source)), maxRecordBytes_(maxRecordBytes), buffer_(bufferBytes) {}
+std::string wideEncoding(std::string_view b) {
+    const auto at = [&b](std::size_t i) {
+        return i < b.size() ? static_cast<unsigned char>(b[i]) : 0x100u;
+    };
+    if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) return "UTF-32（小端）";
+    if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) return "UTF-32（大端）";
+    if (at(0) == 0xFF && at(1) == 0xFE) return "UTF-16（小端）";
+    if (at(0) == 0xFE && at(1) == 0xFF) return "UTF-16（大端）";
+    // Without a mark: an ASCII column name takes the zero bytes beside it.
+    if (b.size() >= 4) {
+        const bool z0 = at(0) == 0, z1 = at(1) == 0, z2 = at(2) == 0, z3 = at(3) == 0;
+        if (!z0 && z1 && z2 && z3) return "UTF-32（小端）";
+        if (z0 && z1 && z2 && !z3) return "UTF-32（大端）";
+        if (!z0 && z1 && !z2 && z3) return "UTF-16（小端）";
+        if (z0 && !z1 && z2 && !z3) return "UTF-16（大端）";
+    }
+    return {};
+}
+
+Reader::Reader(Source source, std::size_t maxRecordBytes, std::size_t maxCells)
+    : source_(std::move(source)), maxRecordBytes_(maxRecordBytes), maxCells_(maxCells),
+      buffer_(bufferBytes) {}
 
 // Keeps the bytes not yet taken and reads more after them.
 bool Reader::fill() {
@@ -24,14 +45,16 @@ bool Reader::fill() {
     std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
     end_ -= at_;
     at_ = 0;
-    const std::ptrdiff_t n = source_(buffer_.data() + end_, buffer_.size() - end_);
-    if (n <= 0) {
+    for (;;) {
+        const std::ptrdiff_t n = source_(buffer_.data() + end_, buffer_.size() - end_);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+            return true;
+        }
         atEnd_ = true;
         readFailed_ = n < 0;
         return false;
     }
-    end_ += static_cast<std::size_t>(n);
-    return true;
 }
 
 int Reader::peek() {
@@ -39,65 +62,144 @@ int Reader::peek() {
     return static_cast<unsigned char>(buffer_[at_]);
 }
 
+void Reader::advance(std::size_t n) {
+    at_ += n;
+    consumed_ += n;
+    if (consumed_ - recordStart_ > maxRecordBytes_ && !refused())
+        refuse("这一行超过 " + std::to_string(maxRecordBytes_) + " 字节");
+}
+
 int Reader::get() {
     const int c = peek();
-    if (c >= 0) ++at_;
+    if (c >= 0) advance(1);
     return c;
 }
 
-void Reader::skipByteOrderMark() {
-    while (end_ - at_ < 3 && fill()) {
+// Skips a byte-order mark, and ends a table in a wide encoding at once: none of its bytes
+// would read as what they are.
+void Reader::start() {
+    while (end_ - at_ < 4 && fill()) {
     }
-    if (end_ - at_ >= 3 && std::memcmp(buffer_.data() + at_, "\xEF\xBB\xBF", 3) == 0) at_ += 3;
+    const std::string_view first(buffer_.data() + at_, end_ - at_);
+    wide_ = wideEncoding(first);
+    if (!wide_.empty()) {
+        atEnd_ = true;
+        at_ = end_;
+        return;
+    }
+    if (first.starts_with("\xEF\xBB\xBF")) at_ += 3;
 }
 
 void Reader::refuse(std::string error) {
     if (record_.error.empty()) record_.error = std::move(error);
 }
 
-// A record is kept whole up to its limit; past it the rest is read, so that the next record
-// starts where it should, but not kept.
-void Reader::append(std::string& cell, char c) {
-    if (c == '\0') refuse("含有空字符");
-    if (++recordBytes_ > maxRecordBytes_) {
-        refuse("这一行超过 " + std::to_string(maxRecordBytes_) + " 字节");
-        return;
-    }
-    cell += c;
+// A record is kept whole up to its limits; past them, or once it is refused for any reason,
+// the rest is read, so that the next record starts where it should, but not kept.
+void Reader::take(std::string& cell, const char* bytes, std::size_t n) {
+    advance(n);
+    if (!refused()) cell.append(bytes, n);
+}
+
+void Reader::addCell(std::string&& cell) {
+    if (record_.cells.size() == maxCells_)
+        refuse("这一行超过 " + std::to_string(maxCells_) + " 格");
+    if (!refused()) record_.cells.push_back(std::move(cell));
 }
 
 // After a fault in the record's form its cells cannot be told apart: reading goes on after
 // the line's end.
 void Reader::skipLine() {
-    for (int c = get(); c >= 0 && c != '\n'; c = get()) {
+    for (;;) {
+        if (at_ == end_ && !fill()) return;
+        const char* from = buffer_.data() + at_;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end_ - at_));
+        if (lf) {
+            advance(static_cast<std::size_t>(lf - from) + 1);
+            return;
+        }
+        advance(end_ - at_);
+    }
+}
+
+// The rest of a refused record, from the start of a cell, by the same rules as its cells but
+// without them: a line of millions of commas is passed over at the speed of the source.
+void Reader::passOver() {
+    bool cellStart = true;
+    for (;;) {
+        if (at_ == end_ && !fill()) return;
+        const char* from = buffer_.data() + at_;
+        const char* end = buffer_.data() + end_;
+        const char* p = from;
+        for (; p < end && *p != '"' && *p != '\r' && *p != '\n'; ++p)
+            cellStart = *p == ',';
+        advance(static_cast<std::size_t>(p - from));
+        if (p == end) continue;
+        if (get() == '\n') return;
+        if (*p == '\r') {
+            if (peek() == '\n')
+                get();
+            else
+                skipLine(); // a lone CR breaks the line, as in a kept record
+            return;
+        }
+        if (!cellStart) return skipLine(); // a quote inside a cell
+        std::string none;
+        quoted(none);
+        const int c = peek();
+        if (c == ',') {
+            get();
+            cellStart = true;
+        } else if (c < 0 || c == '\n') {
+            get();
+            return;
+        } else if (c != '\r') {
+            return skipLine(); // text after the closing quote
+        }
     }
 }
 
 void Reader::quoted(std::string& cell) {
     for (;;) {
-        const int c = get();
-        if (c < 0) {
+        if (at_ == end_ && !fill()) {
             refuse("引号没有闭合：从这一格起到表格末尾都在引号内");
             return;
         }
-        if (c == '"') {
-            if (peek() != '"') return;
-            get();
-        }
-        append(cell, static_cast<char>(c));
+        const char* from = buffer_.data() + at_;
+        const std::size_t n = end_ - at_;
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', n));
+        const std::size_t run = quote ? static_cast<std::size_t>(quote - from) : n;
+        if (!refused() && std::memchr(from, '\0', run)) refuse("含有空字符");
+        take(cell, from, run);
+        if (!quote) continue;
+        advance(1);
+        if (peek() != '"') return;
+        take(cell, "\"", 1);
     }
 }
 
 void Reader::unquoted(std::string& cell) {
-    while (!endsCell(peek())) {
-        const int c = get();
-        if (c == '"') {
+    for (;;) {
+        if (at_ == end_ && !fill()) return;
+        const char* from = buffer_.data() + at_;
+        const char* end = buffer_.data() + end_;
+        const char* stop = from;
+        while (stop < end && !stopsUnquoted(*stop))
+            ++stop;
+        take(cell, from, static_cast<std::size_t>(stop - from));
+        if (stop == end) continue;
+        if (*stop == '\0') {
+            refuse("含有空字符");
+            advance(1);
+            continue;
+        }
+        if (*stop == '"') {
+            advance(1);
             refuse("引号只能包住整格：第 " + std::to_string(record_.cells.size() + 1) +
                    " 格中间有引号");
             broken_ = true;
-            return;
         }
-        append(cell, static_cast<char>(c));
+        return;
     }
 }
 
@@ -119,10 +221,16 @@ bool Reader::endOfCell() {
 std::optional<Record> Reader::next() {
     if (!started_) {
         started_ = true;
-        skipByteOrderMark();
+        start();
+        if (!wide_.empty()) {
+            Record r;
+            r.row = ++rows_;
+            r.error = "表格的编码是 " + wide_ + "：请把表格另存为 UTF-8";
+            return r;
+        }
     }
     record_ = Record{};
-    recordBytes_ = 0;
+    recordStart_ = consumed_;
     broken_ = false;
     const int first = peek();
     if (first < 0) {
@@ -134,6 +242,10 @@ std::optional<Record> Reader::next() {
     }
     record_.row = ++rows_;
     for (bool last = false; !last;) {
+        if (refused()) {
+            passOver();
+            break;
+        }
         std::string cell;
         if (peek() == '"') {
             get();
@@ -141,7 +253,7 @@ std::optional<Record> Reader::next() {
         } else {
             unquoted(cell);
         }
-        record_.cells.push_back(std::move(cell));
+        addCell(std::move(cell));
         last = broken_ || endOfCell();
     }
     if (broken_) skipLine();

@@ -24,39 +24,54 @@ class Reader {
     // table cannot be read.
     using Source = std::function<std::ptrdiff_t(char* buffer, std::size_t room)>;
 
+    // Every byte of a record counts, its commas, quotes and line end included.
     static constexpr std::size_t defaultMaxRecordBytes = 64 * 1024;
+    static constexpr std::size_t defaultMaxCells = 256;
 
-    explicit Reader(Source source, std::size_t maxRecordBytes = defaultMaxRecordBytes);
+    explicit Reader(Source source, std::size_t maxRecordBytes = defaultMaxRecordBytes,
+                    std::size_t maxCells = defaultMaxCells);
 
     // The next record, nothing after the last one. Lines end in CR LF or LF; a byte-order mark
     // at the start is skipped. A refused record is returned with its error and reading goes on
     // at the next line, except after a quote that is never closed or a read error: those end
-    // the table.
+    // the table. A table in UTF-16 or UTF-32 is one refused record that names the encoding.
+    // Once a record is refused its cells are no longer kept, and the rest of it is passed over
+    // at the speed of the source.
     std::optional<Record> next();
 
   private:
     int get();  // the next byte (0..255), or -1 at the end
     int peek(); // the same byte without taking it
     bool fill();
-    void skipByteOrderMark();
-    void append(std::string& cell, char c);
+    void start();
+    void take(std::string& cell, const char* bytes, std::size_t n);
+    void advance(std::size_t n);
+    bool refused() const { return !record_.error.empty(); }
     void refuse(std::string error);
     void skipLine();
+    void passOver();
     void quoted(std::string& cell);
     void unquoted(std::string& cell);
     bool endOfCell();
+    void addCell(std::string&& cell);
 
     Source source_;
-    std::size_t maxRecordBytes_;
+    std::size_t maxRecordBytes_, maxCells_;
     std::vector<char> buffer_;
     std::size_t at_ = 0, end_ = 0;
     bool atEnd_ = false, readFailed_ = false, readFailureTold_ = false;
     bool started_ = false;
     bool broken_ = false; // the record's form is at fault: its line is skipped
+    std::string wide_;    // the encoding of a table that is not UTF-8 at all
     std::size_t rows_ = 0;
     Record record_;
-    std::size_t recordBytes_ = 0;
+    std::size_t consumed_ = 0;    // bytes taken from the source
+    std::size_t recordStart_ = 0; // consumed_ where the record began
 };
+
+// "UTF-16 (little-endian)" and the like when the first bytes of a table show it is in UTF-16
+// or UTF-32, with or without a byte-order mark; empty otherwise.
+std::string wideEncoding(std::string_view firstBytes);
 
 // A reader over text held in memory.
 Reader::Source textSource(std::string_view text);

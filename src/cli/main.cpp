@@ -1,14 +1,13 @@
 // varkel-report: the report of one calculation run, or one per row of a table, no windows.
 
-#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "io/atomicfile.h"
 #include "io/datetext.h"
 #include "io/encoding.h"
 #include "io/reportfile.h"
-
-#include <QFile>
+#include "run/run.h"
 
 #include <cstdio>
 #include <string>
@@ -16,11 +15,7 @@
 #include <thread>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
 namespace varkel::cli {
 namespace {
@@ -32,32 +27,28 @@ int fail(int status, const std::string& message) {
 }
 
 // Raw bytes: the line ends are already CR LF and must reach the pipe as they are.
-bool writeStdout(const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-           std::fflush(stdout) == 0;
+Status writeStdout(std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+        std::fflush(stdout) == 0)
+        return {};
+    return Error{"无法写入标准输出", {}, {}};
 }
 
-// Nothing is written anywhere until the run and the encoding have both succeeded.
+// Nothing is written anywhere until the run and the encoding have both succeeded. -o follows a
+// link to the file it names and writes a device or FIFO as it is.
 int writeReport(const Options& o) {
-    const RunResult run = runCalculation(o.fields, o.date ? *o.date : io::currentDateText());
-    if (!run.ok()) return fail(exitBadInput, run.error);
-    const io::EncodeResult bytes = io::encodeReport(run.output->lines, o.effectiveEncoding());
-    if (!bytes.ok()) return fail(exitBadInput, bytes.error);
-    if (!o.outFile) {
-        if (writeStdout(*bytes.bytes)) return exitOk;
-        return fail(exitWriteFailed, "无法写入标准输出");
-    }
-    const QString path = QFile::decodeName(QByteArray::fromStdString(*o.outFile));
-    if (auto error = io::writeReportFile(path, *bytes.bytes)) return fail(exitWriteFailed, *error);
-    return exitOk;
+    const io::WrittenBook book = io::writeBook(
+        o.fields, o.date ? *o.date : io::currentDateText(), o.effectiveEncoding(),
+        [&o](std::string_view bytes) {
+            if (!o.outFile) return writeStdout(bytes);
+            return io::writeFile({*o.outFile, io::Existing::FollowLinks, "报告文件", {}}, bytes);
+        });
+    if (book.run) return exitOk;
+    return fail(book.writeFailed ? exitWriteFailed : exitBadInput, book.run.error().message);
 }
 
 bool stderrIsTerminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
     return isatty(fileno(stderr)) != 0;
-#endif
 }
 
 // The progress line is rewritten in place; a message first clears it.
@@ -101,12 +92,13 @@ class Terminal {
 
 int writeBatch(const Options& o) {
     const unsigned cores = std::thread::hardware_concurrency();
-    BatchSettings settings{QFile::decodeName(QByteArray::fromStdString(*o.batch)),
-                           QFile::decodeName(QByteArray::fromStdString(*o.outDir)),
+    BatchSettings settings{*o.batch,
+                           *o.outDir,
                            o.jobs.value_or(cores > 0 ? cores : 1),
                            o.date ? *o.date : io::currentDateText(),
                            o.effectiveEncoding(),
-                           o.fields};
+                           o.fields,
+                           o.ignoreUnknownColumns};
     Terminal terminal;
     BatchSinks sinks{[&terminal](const std::string& m) { terminal.message(m); }, {}};
     if (stderrIsTerminal())
@@ -123,13 +115,14 @@ int main(int argc, char** argv) {
     using namespace varkel::cli;
     const ParseResult parsed = parseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "%s\n%s", parsed.error().message.c_str(), usageText().c_str());
         return exitUsage;
     }
-    if (parsed.options->help) {
-        std::fputs(usageText().c_str(), stdout);
-        return exitOk;
+    if (parsed->help) {
+        if (writeStdout(usageText())) return exitOk;
+        std::fprintf(stderr, "无法写入标准输出\n");
+        return exitWriteFailed;
     }
-    if (parsed.options->batch) return writeBatch(*parsed.options);
-    return writeReport(*parsed.options);
+    if (parsed->batch) return writeBatch(*parsed);
+    return writeReport(*parsed);
 }

@@ -4,6 +4,7 @@
 
 #include "calc/fields.h"
 #include "io/encoding.h"
+#include "numbers/error.h"
 
 #include <charconv>
 #include <optional>
@@ -26,6 +27,8 @@ struct Options {
     std::optional<std::string> batch;     // --batch TABLE: one report per row of TABLE
     std::optional<std::string> outDir;    // --out DIR: where a batch writes its files
     std::optional<unsigned> jobs;         // --jobs N; the machine's cores without it
+    bool ignoreUnknownColumns = false;    // --ignore-unknown-columns: a batch table's columns
+                                          // that name no field are left unused, not refused
     bool help = false;
 
     // GBK for report files, UTF-8 for a terminal, unless asked otherwise.
@@ -35,16 +38,13 @@ struct Options {
 };
 
 inline constexpr unsigned maxJobs = 1024;
+inline constexpr std::size_t maxDateBytes = 64;
 
-struct ParseResult {
-    std::optional<Options> options;
-    std::string error; // set when options is empty: what is wrong, in Chinese
-
-    bool ok() const { return options.has_value(); }
-};
+// The options, or what is wrong with the command line, in Chinese.
+using ParseResult = Result<Options>;
 
 inline ParseResult usageError(std::string error) {
-    return {std::nullopt, std::move(error)};
+    return Error{std::move(error), {}, {}};
 }
 
 inline std::optional<io::Encoding> encodingNamed(std::string_view name) {
@@ -72,12 +72,32 @@ inline std::optional<unsigned> jobCount(std::string_view text) {
     return n;
 }
 
+// The closing line's date stays one line of the book: no control character (C0, DEL, C1) and no
+// line or paragraph separator, and a length that a date could have.
+inline std::string dateProblem(std::string_view date) {
+    if (date.size() > maxDateBytes)
+        return "--date 的文字超过 " + std::to_string(maxDateBytes) + " 字节";
+    for (std::size_t i = 0; i < date.size(); ++i) {
+        const auto u = static_cast<unsigned char>(date[i]);
+        const auto next = [&](std::size_t k) {
+            return i + k < date.size() ? static_cast<unsigned char>(date[i + k]) : 0u;
+        };
+        const bool c1 = u == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F;
+        const bool separator = u == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9);
+        if (u < 0x20 || u == 0x7F || c1 || separator) return "--date 的文字不能含有控制字符或换行";
+    }
+    return {};
+}
+
 inline std::string setOption(Options& o, std::string_view option, std::string_view value) {
+    if (value.empty() && (option == "-o" || option == "--batch" || option == "--out"))
+        return "选项 " + std::string(option) + " 的参数不能为空";
     if (option == "-o")
         o.outFile = value;
-    else if (option == "--date")
+    else if (option == "--date") {
+        if (std::string problem = dateProblem(value); !problem.empty()) return problem;
         o.date = value;
-    else if (option == "--batch")
+    } else if (option == "--batch")
         o.batch = value;
     else if (option == "--out")
         o.outDir = value;
@@ -112,6 +132,7 @@ inline std::string batchConflict(const Options& o) {
     if (o.batch && o.outFile) return "--batch 与 -o 不能同时使用";
     if (!o.batch && o.outDir) return "--out 只用于 --batch";
     if (!o.batch && o.jobs) return "--jobs 只用于 --batch";
+    if (!o.batch && o.ignoreUnknownColumns) return "--ignore-unknown-columns 只用于 --batch";
     return {};
 }
 
@@ -122,6 +143,8 @@ inline ParseResult parseArguments(const std::vector<std::string_view>& args) {
         std::string error;
         if (args[i] == "--help")
             o.help = true;
+        else if (args[i] == "--ignore-unknown-columns")
+            o.ignoreUnknownColumns = true;
         else if (args[i].starts_with('-'))
             error = takeOption(o, args, i);
         else
@@ -129,7 +152,7 @@ inline ParseResult parseArguments(const std::vector<std::string_view>& args) {
         if (!error.empty()) return usageError(std::move(error));
     }
     if (std::string error = batchConflict(o); !error.empty()) return usageError(std::move(error));
-    return {std::move(o), {}};
+    return o;
 }
 
 // The usage text, with each field's label and default text.
@@ -137,17 +160,21 @@ inline std::string usageText() {
     std::string text = "用法：varkel-report [NAME=TEXT ...] [-o FILE] [--date TEXT] "
                        "[--encoding gbk|utf-8] [--help]\n"
                        "      varkel-report --batch TABLE.csv --out DIR [--jobs N] "
-                       "[NAME=TEXT ...] [--date TEXT] [--encoding gbk|utf-8]\n"
+                       "[--ignore-unknown-columns] [NAME=TEXT ...] [--date TEXT] "
+                       "[--encoding gbk|utf-8]\n"
                        "  NAME=TEXT          字段 NAME 取文字 TEXT（第一个“=”之后的全部文字）\n"
                        "                     批量计算时用于表格中没有的字段\n"
                        "  -o FILE            报告写入文件 FILE（默认 GBK 编码）\n"
                        "                     不给出时报告写到标准输出（默认 UTF-8 编码）\n"
-                       "  --date TEXT        结束行的时间文字（默认为当前本地时间）\n"
+                       "  --date TEXT        结束行的时间文字（默认为当前本地时间；至多 64 字节，\n"
+                       "                     不含控制字符）\n"
                        "  --encoding ENC     gbk 或 utf-8\n"
                        "  --batch TABLE.csv  表格每行一个水池（首行为字段名，可有 id 列），\n"
                        "                     计算书写入 DIR/<id>.txt，汇总写入 DIR/summary.csv\n"
                        "  --out DIR          批量计算的输出文件夹（不存在时创建）\n"
                        "  --jobs N           批量计算的线程数（默认为本机核数）\n"
+                       "  --ignore-unknown-columns\n"
+                       "                     表头中不是字段名的列不用（默认拒绝整个表格）\n"
                        "  --help             显示本说明\n"
                        "字段（名称  标签  默认文字）：\n";
     const Fields defaults;

@@ -1,10 +1,8 @@
 #include "io/input_file.h"
 
-#include "io/reportfile.h"
+#include "io/atomicfile.h"
 
 #include <nlohmann/json.hpp>
-
-#include <QFile>
 
 #include <bitset>
 #include <cerrno>
@@ -549,14 +547,7 @@ Result<InputSet> readInputFile(const std::filesystem::path& path) {
 Status writeInputFile(const std::filesystem::path& path, const InputSet& set) {
     const Result<std::string> bytes = formatInputSet(set);
     if (!bytes) return prefixed("无法保存输入文件“" + path.string() + "”：", bytes.error());
-    const QString target = QFile::decodeName(QByteArray::fromStdString(path.native()));
-    if (auto error = writeReportFile(target, *bytes)) {
-        // The writer speaks of report files; this one holds inputs.
-        static constexpr std::string_view said = "报告文件";
-        if (const auto at = error->find(said); at != std::string::npos)
-            error->replace(at, said.size(), "输入文件");
-        return failure(std::move(*error));
-    }
+    return writeFile({path.native(), Existing::FollowLinks, "输入文件", {}}, *bytes);
     return {};
 }
 

@@ -1,73 +1,59 @@
 #include "io/reportfile.h"
 
-#include "io/encoding.h"
+#include "io/atomicfile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <cstdlib>
+#include <utility>
 
 namespace varkel::io {
 namespace {
 
-std::string shown(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdString();
-}
-
-const char* reason(QFileDevice::FileError error) {
-    switch (error) {
-    case QFileDevice::OpenError:
-        return "无法创建临时文件";
-    case QFileDevice::WriteError:
-    case QFileDevice::ResizeError:
-        return "写入失败";
-    case QFileDevice::RenameError:
-        return "无法替换原文件";
-    case QFileDevice::PermissionsError:
-        return "没有权限";
-    default:
-        return "写入失败";
-    }
-}
-
-std::string failure(const QString& path, const QSaveFile& file) {
-    return "无法写入报告文件“" + shown(path) + "”：" + reason(file.error()) + "（" +
-           file.errorString().toStdString() + "）";
-}
-
-RunResult failed(std::string error) {
-    return {std::nullopt, std::move(error), {}};
+// An environment variable that names an absolute path, without the slashes it ends with.
+std::optional<std::string> absoluteFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || value[0] != '/') return std::nullopt;
+    std::string folder(value);
+    while (folder.size() > 1 && folder.ends_with('/'))
+        folder.pop_back();
+    return folder;
 }
 
 } // namespace
 
-std::optional<std::string> writeReportFile(const QString& path, std::string_view bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failure(path, file);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) return failure(path, file);
-    if (!file.commit()) return failure(path, file);
-    return std::nullopt;
+Result<std::string> reportFilePath() {
+    std::optional<std::string> cache = absoluteFolder("XDG_CACHE_HOME");
+    if (!cache) {
+        const std::optional<std::string> home = absoluteFolder("HOME");
+        if (!home)
+            return Error{"找不到用户的缓存文件夹（HOME 与 XDG_CACHE_HOME 都未设为绝对路径），"
+                         "报告未写入",
+                         {},
+                         {}};
+        cache = *home + (home->ends_with('/') ? "" : "/") + ".cache";
+    }
+    return *cache + (cache->ends_with('/') ? "" : "/") + "Varkel/Varkel.tmp";
 }
 
-QString reportFilePath() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (cache.isEmpty()) return {};
-    return QDir(cache).filePath(QStringLiteral("Varkel.tmp"));
-}
-
-RunResult runToReportFile(const Fields& input, std::string_view dateText) {
+WrittenBook writeBook(const Fields& input, std::string_view dateText, Encoding encoding,
+                      const BookWriter& write) {
     RunResult run = runCalculation(input, dateText);
-    if (!run.ok()) return run;
-    const QString path = reportFilePath();
-    if (path.isEmpty()) return failed("找不到用户的缓存文件夹，报告未写入");
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return failed("无法创建缓存文件夹“" + shown(folder) + "”，报告未写入");
-    const EncodeResult bytes = encodeReport(run.output->lines, Encoding::Gbk);
-    if (!bytes.ok()) return failed(bytes.error);
-    if (auto error = writeReportFile(path, *bytes.bytes)) return failed(std::move(*error));
-    return run;
+    if (!run.ok()) return {Error{std::move(run.error), std::move(run.field), {}}};
+    const EncodeResult bytes = encodeReport(run.output->lines, encoding);
+    if (!bytes.ok()) return {Error{bytes.error, {}, {}}};
+    if (Status written = write(*bytes.bytes); !written) return {written.error(), true};
+    return {std::move(*run.output)};
+}
+
+Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText) {
+    const Result<std::string> path = reportFilePath();
+    if (!path) return path.error();
+    WrittenBook book = writeBook(input, dateText, Encoding::Gbk, [&](std::string_view bytes) {
+        // Private to its user, as a cache folder is to be.
+        if (Status made = makeFolders(path->substr(0, path->rfind('/')), 0700); !made)
+            return Status(Error{made.error().message + "，报告未写入", {}, {}});
+        return writeFile({*path, Existing::RegularOnly, "报告文件", {}}, bytes);
+    });
+    return std::move(book.run);
 }
 
 } // namespace varkel::io

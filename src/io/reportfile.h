@@ -1,30 +1,38 @@
-// The report file: one whole report at all times, replaced by every run.
+// The report file, and the one path from field texts to a written book that the windows, the
+// command line and the batch share.
 #pragma once
 
+#include "io/encoding.h"
+#include "numbers/error.h"
 #include "run/run.h"
 
-#include <QString>
-
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace varkel::io {
 
-// Replaces the file at path with bytes in one step: a reader sees either the old file or the
-// new one, and a failure leaves the old file as it was. The result is the error message (in
-// Chinese, naming the path), or nothing on success.
-[[nodiscard]] std::optional<std::string> writeReportFile(const QString& path,
-                                                         std::string_view bytes);
+// Varkel/Varkel.tmp in the user's cache folder, one per user: a fixed path that needs no rights
+// beyond the user's own. The cache folder is $XDG_CACHE_HOME when that is an absolute path (a
+// relative one is ignored), else $HOME/.cache; an error when neither names one.
+Result<std::string> reportFilePath();
 
-// Varkel.tmp in the user's cache folder, one per user: a fixed path that needs no rights beyond
-// the user's own. It follows the application name the program sets; empty when the system
-// names no cache folder.
-QString reportFilePath();
+// Takes a book's bytes to where they go.
+using BookWriter = std::function<Status(std::string_view bytes)>;
 
-// Runs the calculation and writes its report in GBK to reportFilePath(), creating the cache
-// folder when it is missing. When the run, the encoding or the write fails, the result holds
-// the error and the report file keeps the previous report.
-RunResult runToReportFile(const Fields& input, std::string_view dateText);
+struct WrittenBook {
+    Result<RunOutput> run;    // the run whose book was written, or what kept it from that
+    bool writeFailed = false; // the error is the writer's: the input itself was good
+};
+
+// Runs the calculation, encodes its book and hands the bytes to write. Nothing reaches write
+// unless the run and the encoding have both succeeded.
+WrittenBook writeBook(const Fields& input, std::string_view dateText, Encoding encoding,
+                      const BookWriter& write);
+
+// The book in GBK at reportFilePath(), the cache folder created when missing. When the run,
+// the encoding or the write fails, the error says why and the report file keeps the previous
+// report. Only a regular file is replaced there: a link or anything else is refused.
+Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText);
 
 } // namespace varkel::io

@@ -39,7 +39,7 @@ QByteArray gbk(const std::string& line) {
 }
 
 QByteArray reportBytes() {
-    QFile file(varkel::io::reportFilePath());
+    QFile file(QFile::decodeName(varkel::io::reportFilePath()->c_str()));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
@@ -66,7 +66,7 @@ class InputWindowTest : public QObject {
   private slots:
     void init() {
         dialogs_ = FakeDialogs();
-        QFile::remove(varkel::io::reportFilePath());
+        QFile::remove(QFile::decodeName(varkel::io::reportFilePath()->c_str()));
         form_ = std::make_unique<InputWindow>(dialogs_);
     }
     void cleanup() { form_.reset(); }

@@ -18,7 +18,8 @@ csv::Record record(std::vector<std::string> cells, std::size_t row = 1) {
 struct HeaderCase {
     std::vector<std::string> names;
     const char* refused; // a part of the message refusing the table; nullptr when accepted
-    const char* unused;  // a part of the note on an unused column; nullptr when none
+    const char* unused;  // a column that names no field: it refuses the table, or with
+                         // --ignore-unknown-columns is left unused; nullptr when none
 };
 
 TEST(BatchHeader, AcceptsAnySubsetOfFieldsAndOneIdEachOnce) {
@@ -34,30 +35,40 @@ TEST(BatchHeader, AcceptsAnySubsetOfFieldsAndOneIdEachOnce) {
         {{"id", "H", "id"}, "第 3 列“id”与第 1 列重复", nullptr},
     };
     for (const auto& c : cases) {
-        const HeaderResult h = readHeader(record(c.names));
+        if (c.unused) {
+            const HeaderResult strict = readHeader(record(c.names));
+            EXPECT_FALSE(strict.ok()) << c.unused;
+            EXPECT_NE(strict.error().message.find(c.unused), std::string::npos)
+                << strict.error().message;
+            EXPECT_NE(
+                strict.error().message.find("id H B h4 ht H0 h1 h2 C1 P1 R D1 Hw n1 a1 Hd Kf"),
+                std::string::npos)
+                << strict.error().message;
+        }
+        const HeaderResult h = readHeader(record(c.names), true);
         if (c.refused) {
-            EXPECT_FALSE(h.header) << c.refused;
-            EXPECT_NE(h.error.find(c.refused), std::string::npos) << h.error;
+            EXPECT_FALSE(h.ok()) << c.refused;
+            EXPECT_NE(h.error().message.find(c.refused), std::string::npos) << h.error().message;
             continue;
         }
-        ASSERT_TRUE(h.header) << h.error;
+        ASSERT_TRUE(h.ok()) << h.error().message;
         if (!c.unused) {
-            EXPECT_TRUE(h.header->unknown.empty()) << h.header->unknown.front();
+            EXPECT_TRUE(h->unknown.empty()) << h->unknown.front();
             continue;
         }
-        ASSERT_EQ(h.header->unknown.size(), 1u) << c.unused;
-        EXPECT_NE(h.header->unknown[0].find(c.unused), std::string::npos) << h.header->unknown[0];
+        ASSERT_EQ(h->unknown.size(), 1u) << c.unused;
+        EXPECT_NE(h->unknown[0].find(c.unused), std::string::npos) << h->unknown[0];
     }
     const HeaderResult h = readHeader(record({"Kf", "id", "H"}));
-    ASSERT_TRUE(h.header);
-    EXPECT_TRUE(h.header->hasIds);
-    EXPECT_EQ(h.header->columns,
+    ASSERT_TRUE(h.ok());
+    EXPECT_TRUE(h->hasIds);
+    EXPECT_EQ(h->columns,
               (std::vector<const FieldInfo*>{findField("Kf"), nullptr, findField("H")}));
 }
 
 // An unused column before the id column is neither a field nor the id.
 TEST(BatchHeader, UnusedColumnsAreSkippedInTheRows) {
-    const Header h = *readHeader(record({"B0", "id", "H"})).header;
+    const Header h = *readHeader(record({"B0", "id", "H"}), true);
     IdRegister ids;
     const Row r = readRow(h, record({"9000", "p1", "4000"}, 2), Fields{}, ids);
     EXPECT_EQ(r.error, "");
@@ -93,7 +104,7 @@ TEST(BatchIds, OnlyPlainFileNamesAreAccepted) {
 }
 
 TEST(BatchRows, CellsReplaceTheBaseTextsExactlyAndTheRowNumberNamesThePool) {
-    const Header h = *readHeader(record({"H0", "Hd"})).header;
+    const Header h = *readHeader(record({"H0", "Hd"}));
     Fields base;
     base.H = "6000";
     IdRegister ids;
@@ -114,7 +125,7 @@ struct RowCase {
 
 // The rows follow each other through one register, as in a table.
 TEST(BatchRows, RefusesMisshapenRowsUnsafeIdsAndRepeatedIds) {
-    const Header h = *readHeader(record({"id", "H"})).header;
+    const Header h = *readHeader(record({"id", "H"}));
     const RowCase rows[] = {
         {{"a", "3000"}, "", "a"},
         {{"b"}, "有 1 格，表头有 2 格", "b"},

@@ -1,10 +1,10 @@
 // Batch runs: the books against single runs, summary.csv against the books, bad rows, and the
 // same files whatever the number of threads.
-#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "cli/options.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <QDir>
 #include <QProcess>
@@ -117,9 +117,11 @@ struct Batched {
 };
 
 Batched runTable(const QString& dir, const std::string& table, unsigned jobs,
-                 Fields base = Fields{}) {
+                 Fields base = Fields{}, bool ignoreUnknownColumns = false) {
     put(dir + "/table.csv", table);
-    BatchSettings s{dir + "/table.csv", dir + "/out", jobs, date, io::Encoding::Gbk, base};
+    const std::string folder = QFile::encodeName(dir).toStdString();
+    BatchSettings s{folder + "/table.csv", folder + "/out", jobs, date, io::Encoding::Gbk, base,
+                    ignoreUnknownColumns};
     Batched b;
     const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
     b.outcome = runBatch(s, sinks);
@@ -373,20 +375,34 @@ TEST(Batch, BadRowsAreReportedWithTheirRowNumberAndTheOthersDone) {
     EXPECT_FALSE(QFile::exists(dir.filePath("x.txt")));
 }
 
-// A mistyped column name is reported as row 1 and its column left unused; the pools are still
-// done, with that field's base text.
-TEST(Batch, AHeaderWithAnUnknownNameIsReportedAndTheRowsAreDone) {
+// A mistyped column name would leave every pool at that field's default: the whole table is
+// refused, naming the names it knows, unless the column is to be left unused.
+TEST(Batch, AHeaderWithAnUnknownNameRefusesTheTableUnlessItIsToBeIgnored) {
+    for (const char* head : {"id,H,B0", "id,H,ID", "id,H,h", "id,H, H"}) {
+        SCOPED_TRACE(head);
+        QTemporaryDir dir;
+        const Batched b = runTable(dir.path(), std::string(head) + "\n1,3000,3000\n", 2);
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        ASSERT_EQ(b.messages.size(), 1u);
+        EXPECT_TRUE(b.messages[0].starts_with("第 1 行：表头第 3 列“")) << b.messages[0];
+        EXPECT_NE(b.messages[0].find("id H B h4 ht H0"), std::string::npos) << b.messages[0];
+        EXPECT_NE(b.messages[0].find("--ignore-unknown-columns"), std::string::npos);
+        EXPECT_NE(b.messages[0].find("表格中的水池都未计算"), std::string::npos);
+        const Summary s = readSummary(dir.filePath("out/summary.csv"));
+        ASSERT_EQ(s.rows.size(), 1u);
+        EXPECT_EQ(s.cell(0, "行号"), "1");
+        EXPECT_TRUE(QDir(dir.filePath("out")).entryList({"*.txt"}, QDir::Files).isEmpty());
+    }
     QTemporaryDir dir;
-    const Batched b = runTable(dir.path(), "id,H,B0\n1,3000,3000\n2,4000,3000\n", 2);
-    EXPECT_EQ(b.outcome.status, exitBadInput);
+    const Batched b =
+        runTable(dir.path(), "id,H,B0\n1,3000,3000\n2,4000,3000\n", 2, Fields{}, true);
+    EXPECT_EQ(b.outcome.status, exitOk);
     ASSERT_EQ(b.messages.size(), 1u);
     EXPECT_TRUE(b.messages[0].starts_with("第 1 行：表头第 3 列“B0”不是字段名")) << b.messages[0];
     const Summary s = readSummary(dir.filePath("out/summary.csv"));
-    ASSERT_EQ(s.rows.size(), 3u);
-    EXPECT_EQ(s.cell(0, "行号"), "1");
-    EXPECT_NE(s.cell(0, "错误").find("“B0”"), std::string::npos);
-    EXPECT_EQ(s.cell(1, "id"), "1");
-    EXPECT_EQ(s.cell(2, "错误"), "");
+    ASSERT_EQ(s.rows.size(), 2u);
+    EXPECT_EQ(s.cell(0, "id"), "1");
+    EXPECT_EQ(s.cell(1, "错误"), "");
     EXPECT_TRUE(readAll(dir.filePath("out/2.txt")) == gbkBook({"", {{"H", "4000"}}}));
 }
 
@@ -515,13 +531,13 @@ TEST(BatchCommand, OptionsBelongTogether) {
     for (const auto& c : cases) {
         const ParseResult r = parseArguments(c.args);
         if (!c.error) {
-            ASSERT_TRUE(r.ok()) << r.error;
-            EXPECT_EQ(r.options->jobs, 3u);
-            EXPECT_EQ(r.options->effectiveEncoding(), io::Encoding::Gbk);
+            ASSERT_TRUE(r.ok()) << r.error().message;
+            EXPECT_EQ(r->jobs, 3u);
+            EXPECT_EQ(r->effectiveEncoding(), io::Encoding::Gbk);
             continue;
         }
         EXPECT_FALSE(r.ok()) << c.error;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_NE(r.error().message.find(c.error), std::string::npos) << r.error().message;
     }
 }
 

@@ -101,6 +101,68 @@ TEST(CsvReader, OverlongRecordIsRefusedAndTheNextOneReadWhole) {
     EXPECT_EQ(r.errors[0], "2: 这一行超过 64 字节");
 }
 
+// Commas and quotes count towards a record's bytes, and its cells are bounded: a line of commas
+// alone takes no more memory than its limit allows.
+TEST(CsvReader, SeparatorsCountAndCellsAreBounded) {
+    const Read commas = readAll(Reader(textSource("H\n" + std::string(100, ',') + "\nok\n"), 64));
+    EXPECT_EQ(commas.cells, (std::vector<Cells>{{"H"}, {"ok"}}));
+    EXPECT_EQ(commas.errors, (std::vector<std::string>{"2: 这一行超过 64 字节"}));
+    const Read quotes =
+        readAll(Reader(textSource("\"\"\"\"" + std::string(70, '"') + "\nok\n"), 64));
+    EXPECT_EQ(quotes.errors.size(), 1u);
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "1,";
+    const Read cells = readAll(Reader(textSource(many + "1\nok\n"), 1 << 20, 256));
+    EXPECT_EQ(cells.cells, (std::vector<Cells>{{"ok"}}));
+    EXPECT_EQ(cells.errors, (std::vector<std::string>{"1: 这一行超过 256 格"}));
+}
+
+// A refused record keeps nothing more once it is refused, and the reader goes on after it: a
+// line of millions of commas or bytes without a line end holds no more cells than allowed.
+TEST(CsvReader, ARefusedRecordIsPassedOverWithoutKeepingIt) {
+    for (const char fill : {',', 'x', '"'}) {
+        SCOPED_TRACE(fill);
+        std::string text = "H\n" + std::string(2 << 20, fill) + "\nok\n";
+        if (fill == '"') text = "H\n\"" + std::string(2 << 20, 'q') + "\"\nok\n";
+        Reader reader(textSource(text));
+        reader.next();
+        const auto refused = reader.next();
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->error.starts_with("这一行超过 ")) << refused->error;
+        std::size_t kept = 0;
+        for (const auto& c : refused->cells)
+            kept += c.size() + sizeof c;
+        EXPECT_LE(kept, 70000u);
+        const auto next = reader.next();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->cells, Cells{"ok"});
+    }
+}
+
+TEST(CsvReader, ATableInAWideEncodingIsOneRefusedRecordNamingIt) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"\xFF\xFEH\0", "UTF-16（小端）"},
+        {"\xFE\xFF\0H", "UTF-16（大端）"},
+        {std::string("H\0,\0", 4), "UTF-16（小端）"},
+        {std::string("\0H\0,", 4), "UTF-16（大端）"},
+        {std::string("\xFF\xFE\0\0H\0\0\0", 8), "UTF-32（小端）"},
+        {std::string("\0\0\xFE\xFF\0\0\0H", 8), "UTF-32（大端）"},
+        {std::string("H\0\0\0", 4), "UTF-32（小端）"},
+        {std::string("\0\0\0H", 4), "UTF-32（大端）"},
+    };
+    for (const auto& [bytes, name] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(wideEncoding(bytes), name);
+        const Read r = readAll(Reader(textSource(bytes + std::string("\n\0\n\0", 4))));
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0], std::string("1: 表格的编码是 ") + name + "：请把表格另存为 UTF-8");
+        EXPECT_TRUE(r.cells.empty());
+    }
+    for (const std::string utf8 : {"H,B\n", "\xEF\xBB\xBFH\n", "池,H\n", "H", ""})
+        EXPECT_EQ(wideEncoding(utf8), "") << utf8;
+}
+
 TEST(CsvReader, ReadFailureIsARefusedRecordThatEndsTheTable) {
     int calls = 0;
     Reader reader([&calls](char* buffer, std::size_t) -> std::ptrdiff_t {

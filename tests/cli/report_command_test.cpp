@@ -1,6 +1,6 @@
 // varkel-report as a whole process: exit status, what reaches stdout, stderr and the -o file.
-#include "run/run.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +116,8 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
         {{"--bogus"}, 64, "“--bogus”"},
         {{"--encoding", "latin1"}, 64, "“latin1”"},
         {{"--date"}, 64, "--date"},
+        {{"--date", "2026\r\nFAKE LINE"}, 64, "控制字符"},
+        {{"-o", ""}, 64, "-o 的参数不能为空"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -151,6 +153,26 @@ TEST(ReportCommand, UnwritableFileIsStatusOneNamingThePath) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(path.toStdString()), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
+}
+
+// A pipe or a device given as -o is written as it is: /dev/stdout reaches the pipe it names.
+TEST(ReportCommand, AnOutputFileThatIsAPipeIsWrittenNotReplaced) {
+    const Outcome r = runReport({"-o", "/dev/stdout", "--date", "D"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == expectedReport(io::Encoding::Gbk));
+}
+
+TEST(ReportCommand, AFullStandardOutputIsStatusOne) {
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"--date", "D"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.setStandardOutputFile("/dev/full");
+        p.start(QStringLiteral(VARKEL_REPORT_EXE), args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_NE(p.readAllStandardError().toStdString().find("无法写入标准输出"),
+                  std::string::npos);
+    }
 }
 
 TEST(ReportCommand, HelpGoesToStdoutWithStatusZero) {

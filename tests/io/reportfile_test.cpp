@@ -1,126 +1,34 @@
+// The report file: where it is, what a run leaves in it, and the one path from fields to a book.
 #include "io/reportfile.h"
 
 #include "io/encoding.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "test_files.h"
 
-#include <csignal>
-#include <functional>
-#include <sys/resource.h>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace varkel::io {
 namespace {
 
-using testing_files::put;
 using testing_files::readAll;
-
-TEST(WriteReportFile, ReplacesALongerFileWhole) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("r.tmp");
-    put(path, std::string(5000, 'x'));
-    EXPECT_EQ(writeReportFile(path, "new\r\n"), std::nullopt);
-    EXPECT_EQ(readAll(path), "new\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.tmp"}); // no temp left
-}
-
-// Lowers the file size limit so that writing the new report fails part way, as a full disk does.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit low = saved_;
-        low.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &low);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*oldHandler_)(int);
-};
-
-struct FailureCase {
-    const char* what;
-    std::function<QString(const QString& dir)> target; // sets the failure up, gives the path
-    bool needsNonRoot;
-};
-
-TEST(WriteReportFile, FailureNamesThePathAndLeavesTheOldFile) {
-    const std::string big(1 << 16, 'y');
-    const FailureCase cases[] = {
-        {"path is a folder",
-         [](const QString& d) {
-             QDir(d).mkdir("r.tmp");
-             put(d + "/r.tmp/inside", "old");
-             return d + "/r.tmp";
-         },
-         false},
-        {"folder missing", [](const QString& d) { return d + "/no/such/r.tmp"; }, false},
-        {"folder read-only",
-         [](const QString& d) {
-             put(d + "/r.tmp", "old");
-             QFile::setPermissions(d, QFile::ReadOwner | QFile::ExeOwner);
-             return d + "/r.tmp";
-         },
-         true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.needsNonRoot && geteuid() == 0) continue; // root writes into read-only folders
-        QTemporaryDir dir;
-        const QString path = c.target(dir.path());
-        const auto before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const auto error = writeReportFile(path, big);
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_NE(error->find(path.toStdString()), std::string::npos) << *error;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-        if (QFileInfo(path).isFile()) {
-            EXPECT_EQ(readAll(path), "old");
-        }
-    }
-}
-
-TEST(WriteReportFile, WriteCutShortKeepsTheOldReport) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("r.tmp");
-    put(path, "old report\r\n");
-    std::optional<std::string> error;
-    {
-        FileSizeLimit limit(4096);
-        error = writeReportFile(path, std::string(1 << 20, 'z'));
-    }
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(readAll(path), "old report\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.tmp"});
-}
-
 using testing_files::ReportFileInCache;
+using testing_files::TempDir;
 
 TEST_F(ReportFileInCache, RunCreatesTheFolderAndWritesTheGbkReport) {
-    ASSERT_EQ(reportFilePath(), expectedPath());
-    const RunResult run = runToReportFile(Fields{}, "2026-12-21 9:05:07");
-    ASSERT_TRUE(run.ok()) << run.error;
-    const EncodeResult gbk = encodeReport(run.output->lines, Encoding::Gbk);
+    ASSERT_EQ(*reportFilePath(), expectedPath());
+    const Result<RunOutput> run = runToReportFile(Fields{}, "2026-12-21 9:05:07");
+    ASSERT_TRUE(run.ok()) << run.error().message;
+    const EncodeResult gbk = encodeReport(run->lines, Encoding::Gbk);
     ASSERT_TRUE(gbk.ok());
     EXPECT_EQ(readAll(expectedPath()), *gbk.bytes);
-    EXPECT_EQ(run.output->fields.Hw,
-              Fields{}.H0); // the caller gets the fields as the run left them
+    EXPECT_EQ(run->fields.Hw, Fields{}.H0); // the caller gets the fields as the run left them
+    struct stat st {};
+    ASSERT_EQ(::stat(home().file("cache/Varkel").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u); // a cache folder is its user's alone
 }
 
 TEST_F(ReportFileInCache, BadInputLeavesThePreviousReport) {
@@ -128,17 +36,135 @@ TEST_F(ReportFileInCache, BadInputLeavesThePreviousReport) {
     const std::string first = readAll(expectedPath());
     Fields bad;
     bad.H0 = "abc";
-    const RunResult run = runToReportFile(bad, "second");
-    EXPECT_FALSE(run.ok());
-    EXPECT_NE(run.error.find("(H0)"), std::string::npos) << run.error;
+    const Result<RunOutput> run = runToReportFile(bad, "second");
+    ASSERT_FALSE(run.ok());
+    EXPECT_NE(run.error().message.find("(H0)"), std::string::npos) << run.error().message;
+    EXPECT_EQ(run.error().field, "H0");
     EXPECT_EQ(readAll(expectedPath()), first);
 }
 
 TEST_F(ReportFileInCache, UnwritableReportFileIsAnErrorNotACrash) {
-    ASSERT_TRUE(QDir().mkpath(expectedPath())); // a folder where the file should be
-    const RunResult run = runToReportFile(Fields{}, "x");
-    EXPECT_FALSE(run.ok());
-    EXPECT_NE(run.error.find(expectedPath().toStdString()), std::string::npos) << run.error;
+    ASSERT_EQ(::mkdir(home().file("cache").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(home().file("cache/Varkel").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(expectedPath().c_str(), 0700), 0); // a folder where the file should be
+    const Result<RunOutput> run = runToReportFile(Fields{}, "x");
+    ASSERT_FALSE(run.ok());
+    EXPECT_NE(run.error().message.find(expectedPath()), std::string::npos) << run.error().message;
+}
+
+// The report file is the program's own: a link planted there is refused, not written through.
+TEST_F(ReportFileInCache, ALinkInPlaceOfTheReportFileIsNotWrittenThrough) {
+    ASSERT_TRUE(runToReportFile(Fields{}, "first").ok());
+    testing_files::put(home().file("elsewhere"), "keep");
+    ASSERT_EQ(::unlink(expectedPath().c_str()), 0);
+    ASSERT_EQ(::symlink(home().file("elsewhere").c_str(), expectedPath().c_str()), 0);
+    const Result<RunOutput> run = runToReportFile(Fields{}, "second");
+    ASSERT_FALSE(run.ok());
+    EXPECT_NE(run.error().message.find("符号链接"), std::string::npos) << run.error().message;
+    EXPECT_EQ(readAll(home().file("elsewhere")), "keep");
+}
+
+// Sets and clears environment variables for one scope.
+class Environment {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~Environment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct PathCase {
+    const char* xdg;
+    const char* home;
+    const char* path; // nullptr: refused
+};
+
+TEST(ReportFilePath, FollowsTheCacheFolderRulesAndRefusesWithoutOne) {
+    const PathCase cases[] = {
+        {"/x/cache", "/home/u", "/x/cache/Varkel/Varkel.tmp"},
+        {"/x/cache/", "/home/u", "/x/cache/Varkel/Varkel.tmp"},
+        {nullptr, "/home/u", "/home/u/.cache/Varkel/Varkel.tmp"},
+        {"", "/home/u", "/home/u/.cache/Varkel/Varkel.tmp"},
+        {"relative/cache", "/home/u", "/home/u/.cache/Varkel/Varkel.tmp"}, // ignored
+        {nullptr, "/", "/.cache/Varkel/Varkel.tmp"},
+        {nullptr, nullptr, nullptr},
+        {nullptr, "", nullptr},
+        {"relative", "relative-home", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "<unset>") + " " + (c.home ? c.home : "<unset>"));
+        Environment env;
+        env.set("XDG_CACHE_HOME", c.xdg);
+        env.set("HOME", c.home);
+        const Result<std::string> path = reportFilePath();
+        if (c.path) {
+            ASSERT_TRUE(path.ok()) << path.error().message;
+            EXPECT_EQ(*path, c.path);
+        } else {
+            ASSERT_FALSE(path.ok()) << *path;
+            EXPECT_NE(path.error().message.find("HOME"), std::string::npos);
+        }
+    }
+}
+
+TEST(ReportFilePath, WithoutACacheFolderTheRunIsRefusedAndNothingWritten) {
+    TempDir dir;
+    Environment env;
+    env.set("XDG_CACHE_HOME", nullptr);
+    env.set("HOME", nullptr);
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const Result<RunOutput> run = runToReportFile(Fields{}, "x");
+    std::filesystem::current_path(cwd);
+    ASSERT_FALSE(run.ok());
+    EXPECT_NE(run.error().message.find("缓存文件夹"), std::string::npos);
+    EXPECT_TRUE(testing_files::namesIn(dir.path()).empty());
+}
+
+// The one path: nothing reaches the writer unless the run and the encoding succeed, and a
+// failure says whether the input or the write was at fault.
+TEST(WriteBook, HandsTheEncodedBookToTheWriterOnlyWhenTheRunSucceeds) {
+    int calls = 0;
+    std::string got;
+    const auto keep = [&](std::string_view bytes) {
+        ++calls;
+        got = bytes;
+        return Status{};
+    };
+    const WrittenBook good = writeBook(Fields{}, "D", Encoding::Utf8, keep);
+    ASSERT_TRUE(good.run.ok());
+    EXPECT_EQ(got, *encodeReport(good.run->lines, Encoding::Utf8).bytes);
+    Fields bad;
+    bad.H = "x";
+    const WrittenBook refused = writeBook(bad, "D", Encoding::Gbk, keep);
+    ASSERT_FALSE(refused.run.ok());
+    EXPECT_FALSE(refused.writeFailed);
+    EXPECT_EQ(refused.run.error().field, "H");
+    const WrittenBook unencodable = writeBook(Fields{}, "\xF0\x9F\x98\x80", Encoding::Gbk, keep);
+    EXPECT_FALSE(unencodable.run.ok());
+    EXPECT_FALSE(unencodable.writeFailed);
+    EXPECT_EQ(calls, 1);
+    const WrittenBook failed = writeBook(Fields{}, "D", Encoding::Gbk, [](std::string_view) {
+        return Status(Error{"disk", {}, {}});
+    });
+    ASSERT_FALSE(failed.run.ok());
+    EXPECT_TRUE(failed.writeFailed);
+    EXPECT_EQ(failed.run.error().message, "disk");
 }
 
 } // namespace

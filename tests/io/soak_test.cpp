@@ -1,9 +1,9 @@
 // Tens of thousands of field sets, typed and picked, through the report file writer: every run
 // leaves a whole report or, when it fails, the report it found.
 #include "calc/fields.h"
-#include "numbers/quantity.h"
 #include "io/encoding.h"
 #include "io/reportfile.h"
+#include "numbers/quantity.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -214,7 +214,7 @@ TEST_F(Soak, EveryRunLeavesAWholeReportOrTheOneBefore) {
     // the sanitizers: one set in four goes through it, the others are checked on their bytes.
     constexpr int throughFileEvery = 4;
     FieldSets stream;
-    const QString path = reportFilePath();
+    const std::string path = *reportFilePath();
     std::string before = testing_files::readAll(path);
     int reports = 0;
     Seen seen;
@@ -222,7 +222,11 @@ TEST_F(Soak, EveryRunLeavesAWholeReportOrTheOneBefore) {
         const Fields f = stream.next();
         RunResult run;
         if (i % throughFileEvery == 0) {
-            run = runToReportFile(f, date);
+            Result<RunOutput> written = runToReportFile(f, date);
+            if (written)
+                run.output = std::move(*written);
+            else
+                run.error = written.error().message;
             const std::string after = testing_files::readAll(path);
             ASSERT_NO_FATAL_FAILURE(expectFileAfter(run, before, after)) << described(f);
             before = after;

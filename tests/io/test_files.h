@@ -1,51 +1,178 @@
-// Reading and writing whole files in the tests.
+// Reading and writing whole files in the tests, temporary folders, and a failure of the writer's
+// system calls on demand.
 #pragma once
 
-#include <QCoreApplication>
+#include "io/atomicfile.h"
+
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace varkel::testing_files {
 
+inline std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 inline std::string readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
+    return readAll(QFile::encodeName(path).toStdString());
+}
+
+inline void put(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(out) << path;
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    ASSERT_TRUE(out.flush()) << path;
 }
 
 inline void put(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+    put(QFile::encodeName(path).toStdString(), bytes);
 }
+
+// The names in a folder, dot files included.
+inline std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(folder, error))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+inline mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// A fresh folder of its own, removed with all it holds.
+class TempDir {
+  public:
+    TempDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/varkel-test-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        if (path_.empty()) return;
+        std::error_code error;
+        // A test may have left the folder read-only.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(path_, error);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// Makes one of the writer's system calls fail with an error number, from the n-th call on
+// (counted from 1) or only on it, and puts the real calls back at the end of the scope. The
+// counts are atomic, as a batch writes from many threads.
+class FailingCalls {
+  public:
+    enum class Call { Write, Fdatasync, Syncfs, Rename };
+
+    // chunk: writes take at most that many bytes each, as a short write does (0: all).
+    FailingCalls(Call call, int error, int from, bool once = false, std::size_t chunk = 0)
+        : saved_(io::fileCalls()) {
+        State& s = state();
+        s.chunk = chunk;
+        s.call = call;
+        s.error = error;
+        s.from = from;
+        s.once = once;
+        s.count = 0;
+        io::FileCalls& calls = io::fileCalls();
+        if (call == Call::Write) calls.write = &write;
+        if (call == Call::Fdatasync) calls.fdatasync = &fdatasync;
+        if (call == Call::Syncfs) calls.syncfs = &syncfs;
+        if (call == Call::Rename) calls.rename = &rename;
+        if (call == Call::Rename) calls.link = &link; // what names a file, either way
+    }
+    ~FailingCalls() { io::fileCalls() = saved_; }
+    FailingCalls(const FailingCalls&) = delete;
+    FailingCalls& operator=(const FailingCalls&) = delete;
+
+    static int calls() { return state().count.load(); }
+
+  private:
+    struct State {
+        Call call;
+        int error;
+        int from;
+        bool once;
+        std::size_t chunk;
+        std::atomic<int> count;
+    };
+    static State& state() {
+        static State s{};
+        return s;
+    }
+    static bool fails() {
+        State& s = state();
+        const int n = ++s.count;
+        if (s.from <= 0 || n < s.from || (s.once && n != s.from)) return false;
+        errno = s.error;
+        return true;
+    }
+    static ssize_t write(int fd, const void* data, std::size_t size) {
+        if (fails()) return -1;
+        const std::size_t chunk = state().chunk;
+        return ::write(fd, data, chunk > 0 && chunk < size ? chunk : size);
+    }
+    static int fdatasync(int fd) { return fails() ? -1 : ::fdatasync(fd); }
+    static int syncfs(int fd) { return fails() ? -1 : ::syncfs(fd); }
+    static int rename(int a, const char* from, int b, const char* to, unsigned flags) {
+        return fails() ? -1 : ::renameat2(a, from, b, to, flags);
+    }
+    static int link(int a, const char* from, int b, const char* to, int flags) {
+        return fails() ? -1 : ::linkat(a, from, b, to, flags);
+    }
+
+    io::FileCalls saved_;
+};
 
 // Points the user's cache folder, and with it the report file, at a fresh temporary folder for
 // one test.
 class ReportFileInCache : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        saved_ = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home_.filePath("cache")));
-        QCoreApplication::setApplicationName("varkel-test");
+        ASSERT_FALSE(home_.path().empty());
+        if (const char* saved = std::getenv("XDG_CACHE_HOME")) saved_ = saved;
+        ::setenv("XDG_CACHE_HOME", home_.file("cache").c_str(), 1);
     }
     void TearDown() override {
-        if (saved_.isNull())
-            qunsetenv("XDG_CACHE_HOME");
+        if (saved_)
+            ::setenv("XDG_CACHE_HOME", saved_->c_str(), 1);
         else
-            qputenv("XDG_CACHE_HOME", saved_);
+            ::unsetenv("XDG_CACHE_HOME");
     }
 
-    QString expectedPath() const { return home_.filePath("cache/varkel-test/Varkel.tmp"); }
+    std::string expectedPath() const { return home_.file("cache/Varkel/Varkel.tmp"); }
+    const TempDir& home() const { return home_; }
 
   private:
-    QTemporaryDir home_;
-    QByteArray saved_;
+    TempDir home_;
+    std::optional<std::string> saved_;
 };
 
 } // namespace varkel::testing_files

@@ -1,0 +1,356 @@
+// What a batch does to the files around it: a full disk, links and other files planted in its
+// folder, a table that is one of its own outputs, tables in other encodings, ids a spreadsheet
+// would run, and a batch killed part way.
+#include "cli/batch.h"
+#include "cli/batch_table.h"
+#include "cli/csv.h"
+#include "cli/options.h"
+#include "io/encoding.h"
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+
+#include "../io/test_files.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace varkel::cli {
+namespace {
+
+using testing_files::FailingCalls;
+using testing_files::namesIn;
+using testing_files::put;
+using testing_files::readAll;
+using testing_files::TempDir;
+using Names = std::set<std::string>;
+
+constexpr const char* date = "2026-12-21 9:05:07";
+
+struct Batched {
+    BatchOutcome outcome;
+    std::vector<std::string> messages;
+};
+
+Batched batch(const std::string& table, const std::string& out, unsigned jobs = 2) {
+    BatchSettings s{table, out, jobs, date, io::Encoding::Gbk, Fields{}, false};
+    Batched b;
+    const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
+    b.outcome = runBatch(s, sinks);
+    return b;
+}
+
+std::string bookOf(const Fields& f) {
+    return *io::encodeReport(runCalculation(f, date).output->lines, io::Encoding::Gbk).bytes;
+}
+
+// The pool of a row of the tables below: H from the row number, so that books differ.
+Fields poolOf(std::size_t i) {
+    Fields f;
+    f.H = std::to_string(3000 + 100 * (i % 40));
+    return f;
+}
+
+std::string tableOf(std::size_t rows) {
+    std::string t = "id,H\n";
+    for (std::size_t i = 0; i < rows; ++i)
+        t += "p" + std::to_string(i) + "," + poolOf(i).H + "\n";
+    return t;
+}
+
+// The summary's records, each its cells.
+std::vector<std::vector<std::string>> summaryRows(const std::string& path) {
+    const std::string bytes = readAll(path);
+    csv::Reader reader(csv::textSource(bytes));
+    std::vector<std::vector<std::string>> rows;
+    reader.next();
+    while (const auto r = reader.next())
+        rows.push_back(r->cells);
+    return rows;
+}
+
+// Every book in the folder is the whole book of its pool; temporaries are named as such.
+void expectEveryBookWhole(const std::string& out, std::size_t rows) {
+    for (const std::string& name : namesIn(out)) {
+        if (name == "summary.csv") continue;
+        if (name.starts_with(".")) {
+            EXPECT_NE(name.find(".part-"), std::string::npos) << name;
+            continue;
+        }
+        ASSERT_TRUE(name.starts_with("p") && name.ends_with(".txt")) << name;
+        const std::size_t i = std::stoul(name.substr(1));
+        ASSERT_LT(i, rows);
+        ASSERT_TRUE(readAll(out + "/" + name) == bookOf(poolOf(i))) << name << " is not whole";
+    }
+}
+
+TEST(BatchFiles, AFailedWriteOrSyncIsThatRowsErrorAndStatusOne) {
+    struct Case {
+        FailingCalls::Call call;
+        int error;
+        int from;
+        bool once;
+        std::size_t failedRows; // of 5
+    };
+    const Case cases[] = {
+        {FailingCalls::Call::Write, ENOSPC, 3, true, 1},  // the third book's write
+        {FailingCalls::Call::Write, EIO, 5, true, 1},     // the last book's write
+        {FailingCalls::Call::Syncfs, EIO, 1, false, 5},   // the sync of their group
+        {FailingCalls::Call::Rename, ENOSPC, 2, true, 1}, // the second book's rename
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strerrordesc_np(c.error)) + " " + std::to_string(c.from));
+        TempDir dir;
+        put(dir.file("t.csv"), tableOf(5));
+        Batched b;
+        {
+            FailingCalls failing(c.call, c.error, c.from, c.once);
+            b = batch(dir.file("t.csv"), dir.file("out"), 1);
+        }
+        EXPECT_EQ(b.outcome.status, exitWriteFailed);
+        EXPECT_EQ(b.outcome.books, 5 - c.failedRows);
+        const auto rows = summaryRows(dir.file("out/summary.csv"));
+        ASSERT_EQ(rows.size(), 5u);
+        std::size_t failed = 0;
+        for (const auto& r : rows) {
+            if (r[2].empty()) continue;
+            ++failed;
+            // The book's path, or the folder's when its sync failed.
+            EXPECT_TRUE(r[2].starts_with("无法写入")) << r[2];
+            EXPECT_NE(r[2].find(c.call == FailingCalls::Call::Syncfs
+                                    ? dir.file("out") + "”"
+                                    : dir.file("out/" + r[0] + ".txt") + "”"),
+                      std::string::npos)
+                << r[2];
+        }
+        EXPECT_EQ(failed, c.failedRows);
+        EXPECT_EQ(namesIn(dir.file("out")).size(), 5 - c.failedRows + 1); // no temporaries
+        expectEveryBookWhole(dir.file("out"), 5);
+    }
+}
+
+TEST(BatchFiles, ASummaryThatCannotBeWrittenLeavesTheOldOneAndStatusOne) {
+    TempDir dir;
+    put(dir.file("t.csv"), tableOf(3));
+    ASSERT_EQ(::mkdir(dir.file("out").c_str(), 0755), 0);
+    put(dir.file("out/summary.csv"), "old summary");
+    Batched b;
+    {
+        // The three books go out in one write each; the summary's first write fails.
+        FailingCalls failing(FailingCalls::Call::Write, ENOSPC, 4);
+        b = batch(dir.file("t.csv"), dir.file("out"), 1);
+    }
+    EXPECT_EQ(b.outcome.status, exitWriteFailed);
+    ASSERT_FALSE(b.messages.empty());
+    EXPECT_NE(
+        b.messages.back().find("无法写入汇总表“" + dir.file("out/summary.csv") + "”：磁盘已满"),
+        std::string::npos)
+        << b.messages.back();
+    EXPECT_EQ(readAll(dir.file("out/summary.csv")), "old summary");
+    EXPECT_EQ(namesIn(dir.file("out")), (Names{"p0.txt", "p1.txt", "p2.txt", "summary.csv"}));
+}
+
+TEST(BatchFiles, AFullDiskLeavesNoCutBookAndStatusOne) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root; the injected "
+                        "failures above cover the same path";
+    TempDir dir;
+    const std::string disk = dir.file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    put(dir.file("t.csv"), tableOf(40)); // about 240 KiB of books
+    const Batched b = batch(dir.file("t.csv"), disk + "/out", 3);
+    const Names names = namesIn(disk + "/out");
+    expectEveryBookWhole(disk + "/out", 40);
+    ::umount(disk.c_str());
+    EXPECT_EQ(b.outcome.status, exitWriteFailed);
+    EXPECT_LT(b.outcome.books, 40u);
+    for (const std::string& n : names)
+        EXPECT_FALSE(n.starts_with(".")) << "temporary left: " << n;
+}
+
+TEST(BatchFiles, NothingIsWrittenThroughALinkInTheFolder) {
+    TempDir dir;
+    put(dir.file("t.csv"), "id\na\nb\nc\n");
+    put(dir.file("outside.txt"), "keep");
+    ASSERT_EQ(::mkdir(dir.file("out").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("../outside.txt", dir.file("out/b.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../nowhere.txt", dir.file("out/c.txt").c_str()), 0);
+    const Batched b = batch(dir.file("t.csv"), dir.file("out"));
+    EXPECT_EQ(b.outcome.status, exitWriteFailed);
+    EXPECT_EQ(b.outcome.books, 1u);
+    EXPECT_EQ(readAll(dir.file("outside.txt")), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere.txt")));
+    EXPECT_EQ(namesIn(dir.file("out")), (Names{"a.txt", "b.txt", "c.txt", "summary.csv"}));
+    const auto rows = summaryRows(dir.file("out/summary.csv"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NE(rows[1][2].find("是符号链接"), std::string::npos) << rows[1][2];
+    EXPECT_NE(rows[2][2].find("是符号链接"), std::string::npos) << rows[2][2];
+
+    // A link as summary.csv refuses the batch before any book is written.
+    ASSERT_EQ(::mkdir(dir.file("out2").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("../outside.txt", dir.file("out2/summary.csv").c_str()), 0);
+    const Batched s = batch(dir.file("t.csv"), dir.file("out2"));
+    EXPECT_EQ(s.outcome.status, exitWriteFailed);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages[0].find("是符号链接"), std::string::npos) << s.messages[0];
+    EXPECT_EQ(readAll(dir.file("outside.txt")), "keep");
+    EXPECT_EQ(namesIn(dir.file("out2")), Names{"summary.csv"});
+}
+
+TEST(BatchFiles, TheTableIsNeverReplacedByAnOutputOfItsOwn) {
+    TempDir dir;
+    // The table as the folder's summary.csv: refused before anything is written.
+    ASSERT_EQ(::mkdir(dir.file("o").c_str(), 0755), 0);
+    const std::string table = "H\n3000\n4000\n";
+    put(dir.file("o/summary.csv"), table);
+    const Batched s = batch(dir.file("o/summary.csv"), dir.file("o"));
+    EXPECT_EQ(s.outcome.status, exitWriteFailed);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages[0].find("正在读取的表格"), std::string::npos) << s.messages[0];
+    EXPECT_EQ(readAll(dir.file("o/summary.csv")), table);
+    EXPECT_EQ(namesIn(dir.file("o")), Names{"summary.csv"});
+    // Reached by another path, through a link to the folder.
+    ASSERT_EQ(::symlink("o", dir.file("same").c_str()), 0);
+    EXPECT_EQ(batch(dir.file("same/summary.csv"), dir.file("o")).outcome.status, exitWriteFailed);
+    EXPECT_EQ(readAll(dir.file("o/summary.csv")), table);
+
+    // The table as the book of its own row 3, and under a second name as that of row 2.
+    ASSERT_EQ(::mkdir(dir.file("p").c_str(), 0755), 0);
+    put(dir.file("p/3.txt"), table);
+    ASSERT_EQ(::link(dir.file("p/3.txt").c_str(), dir.file("p/2.txt").c_str()), 0);
+    const Batched r = batch(dir.file("p/3.txt"), dir.file("p"));
+    EXPECT_EQ(r.outcome.status, exitWriteFailed);
+    EXPECT_EQ(readAll(dir.file("p/3.txt")), table);
+    EXPECT_EQ(readAll(dir.file("p/2.txt")), table);
+    const auto rows = summaryRows(dir.file("p/summary.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0][2].find("正在读取的表格"), std::string::npos) << rows[0][2];
+    EXPECT_NE(rows[1][2].find("正在读取的表格"), std::string::npos) << rows[1][2];
+}
+
+TEST(BatchFiles, IdsASpreadsheetWouldRunStandAfterAQuoteInTheSummaryOnly) {
+    TempDir dir;
+    put(dir.file("t.csv"), "id,R\n=1+1,90\n+A,90\n-5,90\n@x,90\nplain,90\n=bad,abc\n");
+    const Batched b = batch(dir.file("t.csv"), dir.file("out"));
+    EXPECT_EQ(b.outcome.status, exitBadInput);
+    const auto rows = summaryRows(dir.file("out/summary.csv"));
+    ASSERT_EQ(rows.size(), 6u);
+    const char* shown[] = {"'=1+1", "'+A", "'-5", "'@x", "plain", "'=bad"};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i][0], shown[i]);
+    EXPECT_EQ(rows[2][7], "90"); // the figures keep their signs and texts
+    for (const char* book : {"=1+1.txt", "+A.txt", "-5.txt", "@x.txt"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file("out/") + book)) << book;
+}
+
+struct EncodingCase {
+    std::string bytes;
+    const char* named; // in the message
+};
+
+std::string wide(std::string_view ascii, bool bigEndian, int width) {
+    std::string out;
+    for (const char c : ascii) {
+        std::string unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+TEST(BatchFiles, TablesInOtherEncodingsAreRefusedNamingTheEncoding) {
+    const EncodingCase cases[] = {
+        {"\xFF\xFE" + wide("id,H\n1,3000\n", false, 2), "UTF-16（小端）"},
+        {"\xFE\xFF" + wide("id,H\n1,3000\n", true, 2), "UTF-16（大端）"},
+        {wide("id,H\n1,3000\n", false, 2), "UTF-16（小端）"},
+        {wide("id,H\n1,3000\n", true, 2), "UTF-16（大端）"},
+        {std::string("\xFF\xFE\0\0", 4) + wide("id,H\n1,3000\n", false, 4), "UTF-32（小端）"},
+        {wide("id,H\n1,3000\n", true, 4), "UTF-32（大端）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        TempDir dir;
+        put(dir.file("t.csv"), c.bytes);
+        const Batched b = batch(dir.file("t.csv"), dir.file("out"));
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        ASSERT_EQ(b.messages.size(), 1u);
+        EXPECT_NE(b.messages[0].find(c.named), std::string::npos) << b.messages[0];
+        EXPECT_NE(b.messages[0].find("另存为 UTF-8"), std::string::npos) << b.messages[0];
+    }
+    // GBK: "池" is B3 D8, which no UTF-8 text holds.
+    TempDir dir;
+    put(dir.file("t.csv"), "id,H\n\xB3\xD8-1,3000\nok,3000\n");
+    const Batched b = batch(dir.file("t.csv"), dir.file("out"));
+    EXPECT_EQ(b.outcome.status, exitBadInput);
+    ASSERT_FALSE(b.messages.empty());
+    EXPECT_NE(b.messages[0].find("不是 UTF-8 文字（像是 GBK 编码）：请把表格另存为 UTF-8"),
+              std::string::npos)
+        << b.messages[0];
+    put(dir.file("h.csv"), "id,\xB3\xD8\n");
+    const Batched h = batch(dir.file("h.csv"), dir.file("out"));
+    ASSERT_FALSE(h.messages.empty());
+    EXPECT_NE(h.messages[0].find("像是 GBK 编码"), std::string::npos) << h.messages[0];
+}
+
+// Starts varkel-report on a batch and kills it after the given time.
+int killedBatch(const std::string& table, const std::string& out, std::chrono::microseconds after) {
+    std::vector<std::string> args = {VARKEL_REPORT_EXE, "--batch", table,    "--out", out,
+                                     "--jobs",          "4",       "--date", date};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, VARKEL_REPORT_EXE, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    std::this_thread::sleep_for(after);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// Killed at any point, a batch leaves every book that bears its name whole.
+TEST(BatchFiles, AKilledBatchLeavesEveryBookPresentWhole) {
+    TempDir dir;
+    constexpr std::size_t rows = 4000;
+    put(dir.file("t.csv"), tableOf(rows));
+    std::mt19937 random(20261221);
+    std::size_t withBooks = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const std::string out = dir.file("out" + std::to_string(round));
+        const auto after = std::chrono::microseconds(2000 + random() % 400000);
+        killedBatch(dir.file("t.csv"), out, after);
+        expectEveryBookWhole(out, rows);
+        const Names names = namesIn(out);
+        withBooks += std::count_if(names.begin(), names.end(),
+                                   [](const std::string& n) { return n.starts_with("p"); });
+    }
+    EXPECT_GT(withBooks, 0u) << "no kill came after a book was placed";
+}
+
+TEST(BatchIds, TheRegisterHoldsFewBytesPerId) {
+    IdRegister ids;
+    constexpr std::size_t count = 200000;
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(ids.claim("pool-" + std::to_string(i), i + 2), "");
+    EXPECT_NE(ids.claim("POOL-77", 9), "");
+    EXPECT_NE(ids.claim("pool-199999", 9).find("第 200001 行"), std::string::npos);
+    EXPECT_LT(ids.bytes() / count, 48u); // a map of strings took about 120
+}
+
+} // namespace
+} // namespace varkel::cli

@@ -1,0 +1,461 @@
+// The one writer: a whole new file or the old one byte for byte, whatever fails and whatever
+// stands at the path.
+#include "io/atomicfile.h"
+
+#include <gtest/gtest.h>
+
+#include "test_files.h"
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace varkel::io {
+namespace {
+
+using testing_files::FailingCalls;
+using testing_files::modeOf;
+using testing_files::namesIn;
+using testing_files::put;
+using testing_files::readAll;
+using testing_files::TempDir;
+using Names = std::set<std::string>;
+
+const std::string oldReport = "old report\r\n";
+
+Status writeUserFile(const std::string& path, std::string_view bytes) {
+    return writeFile({path, Existing::FollowLinks, "报告文件", {}}, bytes);
+}
+
+Status writeOwnFile(const std::string& path, std::string_view bytes) {
+    return writeFile({path, Existing::RegularOnly, "报告文件", {}}, bytes);
+}
+
+void expectNames(const Status& s, const std::string& path, const char* reason) {
+    ASSERT_FALSE(s.ok()) << path;
+    EXPECT_NE(s.error().message.find("“" + path + "”"), std::string::npos) << s.error().message;
+    EXPECT_NE(s.error().message.find(reason), std::string::npos) << s.error().message;
+}
+
+TEST(WriteFile, ReplacesALongerFileWholeAndLeavesNoTemporary) {
+    TempDir dir;
+    const std::string path = dir.file("r.tmp");
+    put(path, std::string(5000, 'x'));
+    ASSERT_TRUE(writeUserFile(path, "new\r\n").ok());
+    EXPECT_EQ(readAll(path), "new\r\n");
+    EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
+}
+
+struct FailureCase {
+    const char* what;
+    std::function<std::string(const std::string& dir)> target; // sets it up, gives the path
+    const char* reason;
+    bool needsNonRoot;
+};
+
+TEST(WriteFile, FailureNamesThePathAndLeavesTheOldFile) {
+    const std::string big(1 << 16, 'y');
+    const FailureCase cases[] = {
+        {"path is a folder",
+         [](const std::string& d) {
+             ::mkdir((d + "/r.tmp").c_str(), 0755);
+             put(d + "/r.tmp/inside", "old");
+             return d + "/r.tmp";
+         },
+         "是文件夹", false},
+        {"folder missing", [](const std::string& d) { return d + "/no/such/r.tmp"; },
+         "文件夹不存在", false},
+        {"a file where a folder should be",
+         [](const std::string& d) {
+             put(d + "/f", "old");
+             return d + "/f/r.tmp";
+         },
+         "不是文件夹", false},
+        {"no name after the slash", [](const std::string& d) { return d + "/new/"; }, "不是文件名",
+         false},
+        {"folder read-only",
+         [](const std::string& d) {
+             put(d + "/r.tmp", "old");
+             ::chmod(d.c_str(), 0500);
+             return d + "/r.tmp";
+         },
+         "没有权限", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && ::geteuid() == 0) continue; // root writes into read-only folders
+        TempDir dir;
+        const std::string path = c.target(dir.path());
+        const Names before = namesIn(dir.path());
+        const Status s = writeUserFile(path, big);
+        ::chmod(dir.path().c_str(), 0700);
+        expectNames(s, path, c.reason);
+        EXPECT_EQ(namesIn(dir.path()), before);
+        if (modeOf(path) != 0 && S_ISREG(modeOf(path))) {
+            EXPECT_EQ(readAll(path), "old");
+        }
+    }
+}
+
+// Lowers the file size limit so that writing the new report fails part way, as a full disk does.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = saved_;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*oldHandler_)(int);
+};
+
+TEST(WriteFile, WriteCutShortKeepsTheOldReport) {
+    TempDir dir;
+    const std::string path = dir.file("r.tmp");
+    put(path, oldReport);
+    Status s;
+    {
+        FileSizeLimit limit(4096);
+        s = writeUserFile(path, std::string(1 << 20, 'z'));
+    }
+    expectNames(s, path, "写入");
+    EXPECT_EQ(readAll(path), oldReport);
+    EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
+}
+
+struct InjectedCase {
+    FailingCalls::Call call;
+    int error;
+    int from;          // the call that fails first
+    std::size_t chunk; // bytes per write
+    const char* reason;
+};
+
+// A full disk or an I/O error at any step, on any machine: the old file stays byte for byte and
+// with its mode, and no temporary is left.
+TEST(WriteFile, AFailureAtAnyStepKeepsTheOldFile) {
+    using Call = FailingCalls::Call;
+    const InjectedCase cases[] = {
+        {Call::Write, ENOSPC, 1, 0, "磁盘已满"},
+        {Call::Write, ENOSPC, 3, 4096, "磁盘已满"}, // after two writes went through
+        {Call::Write, EIO, 2, 4096, "读写设备出错"},
+        {Call::Write, EDQUOT, 1, 0, "超出磁盘配额"},
+        {Call::Fdatasync, EIO, 1, 0, "同步到磁盘"},
+        {Call::Fdatasync, ENOSPC, 1, 0, "磁盘已满"},
+        {Call::Rename, EIO, 1, 0, "替换原文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strerrordesc_np(c.error)) + " from call " +
+                     std::to_string(c.from));
+        TempDir dir;
+        const std::string path = dir.file("r.tmp");
+        put(path, oldReport);
+        ::chmod(path.c_str(), 0640);
+        {
+            FailingCalls failing(c.call, c.error, c.from, false, c.chunk);
+            expectNames(writeUserFile(path, std::string(20000, 'n')), path, c.reason);
+        }
+        EXPECT_EQ(readAll(path), oldReport);
+        EXPECT_EQ(modeOf(path) & 0777, 0640u);
+        EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
+    }
+}
+
+TEST(WriteFile, ShortWritesStillWriteEveryByte) {
+    TempDir dir;
+    const std::string path = dir.file("r.tmp");
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += static_cast<char>(i * 7);
+    FailingCalls shortWrites(FailingCalls::Call::Write, 0, 0, false, 7);
+    ASSERT_TRUE(writeUserFile(path, bytes).ok());
+    EXPECT_EQ(readAll(path), bytes);
+    EXPECT_GT(FailingCalls::calls(), 700);
+}
+
+TEST(WriteFile, KeepsTheModeOfTheFileItReplaces) {
+    for (const mode_t mode : {0444, 0400, 0640, 0600, 0755, 0666}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const std::string path = dir.file("r.tmp");
+        put(path, oldReport);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(writeUserFile(path, "new").ok());
+        EXPECT_EQ(readAll(path), "new");
+        EXPECT_EQ(modeOf(path) & 07777, mode);
+    }
+}
+
+// Until commit() the new bytes are in a temporary named for its file; dropped, it goes.
+TEST(WriteFile, TheTemporaryIsNamedForItsFileAndGoesWhenDropped) {
+    TempDir dir;
+    const std::string path = dir.file("r.tmp");
+    put(path, oldReport);
+    {
+        Result<AtomicFile> file = AtomicFile::open({path, Existing::FollowLinks, "报告文件", {}});
+        ASSERT_TRUE(file.ok());
+        ASSERT_TRUE(file->write("half").ok());
+        const Names names = namesIn(dir.path());
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_TRUE(std::regex_match(*names.begin(), std::regex(R"(\.r\.tmp\.part-[a-z0-9]{6})")))
+            << *names.begin();
+        EXPECT_EQ(readAll(path), oldReport);
+    }
+    EXPECT_EQ(readAll(path), oldReport);
+    EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
+    // A name of the longest length a folder takes still gets a temporary beside it.
+    const std::string longest = dir.file(std::string(255, 'n'));
+    ASSERT_TRUE(writeUserFile(longest, "new").ok());
+    EXPECT_EQ(readAll(longest), "new");
+}
+
+// A real full disk: a small memory file system mounted inside the test's folder.
+TEST(WriteFile, AFullDiskKeepsTheOldFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root; the same path is "
+                        "covered by the injected failures above";
+    TempDir dir;
+    const std::string disk = dir.file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const std::string path = disk + "/keep.txt";
+    put(path, oldReport);
+    put(disk + "/fill", std::string(52 * 1024, 'f'));
+    const Status s = writeUserFile(path, std::string(32 * 1024, 'n'));
+    const Names left = namesIn(disk);
+    const std::string kept = readAll(path);
+    ::umount(disk.c_str());
+    expectNames(s, path, "磁盘已满");
+    EXPECT_EQ(kept, oldReport);
+    EXPECT_EQ(left, (Names{"fill", "keep.txt"}));
+}
+
+// Reads a FIFO to its end on a thread of its own, as a pipe's reader would.
+class FifoReader {
+  public:
+    explicit FifoReader(const std::string& path)
+        : thread_([this, path] { bytes_ = readAll(path); }) {}
+    std::string bytes() {
+        thread_.join();
+        return bytes_;
+    }
+
+  private:
+    std::string bytes_;
+    std::thread thread_;
+};
+
+TEST(WriteFile, AUserPathToAFifoOrCharacterDeviceIsWrittenNotReplaced) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = dir.file("to-pipe");
+    ASSERT_EQ(::symlink("pipe", link.c_str()), 0);
+    for (const std::string& path : {fifo, link}) {
+        SCOPED_TRACE(path);
+        FifoReader reader(fifo);
+        ASSERT_TRUE(writeUserFile(path, "through the pipe").ok());
+        EXPECT_EQ(reader.bytes(), "through the pipe");
+        EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+    }
+    EXPECT_EQ(namesIn(dir.path()), (Names{"pipe", "to-pipe"}));
+    const Status own = writeOwnFile(fifo, "x");
+    expectNames(own, fifo, "是命名管道");
+    if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root; the FIFO is checked";
+    const std::string null = dir.file("null");
+    ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_TRUE(writeUserFile(null, "gone").ok());
+    struct stat st {};
+    ASSERT_EQ(::lstat(null.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    expectNames(writeOwnFile(null, "x"), null, "是字符设备");
+}
+
+TEST(WriteFile, AnyOtherKindOfFileIsRefused) {
+    TempDir dir;
+    const std::string socketPath = dir.file("socket");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    expectNames(writeUserFile(socketPath, "x"), socketPath, "是套接字");
+    expectNames(writeOwnFile(socketPath, "x"), socketPath, "是套接字");
+    expectNames(writeUserFile(dir.path(), "x"), dir.path(), "是文件夹");
+    if (::geteuid() == 0) {
+        const std::string block = dir.file("block");
+        ASSERT_EQ(::mknod(block.c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
+        expectNames(writeUserFile(block, "x"), block, "是块设备");
+        EXPECT_TRUE(S_ISBLK(modeOf(block)));
+    }
+    EXPECT_TRUE(S_ISSOCK(modeOf(socketPath)));
+}
+
+struct LinkCase {
+    const char* what;
+    const char* link;   // the link's text, relative to the folder
+    bool userPath;      // FollowLinks, else RegularOnly
+    const char* reason; // nullptr when the write goes through
+};
+
+// A user's path follows its links to the file they name, which is replaced in its own folder;
+// a folder the program owns has its links refused. Neither ever creates a file elsewhere.
+TEST(WriteFile, LinksAreFollowedOnlyForAUserPathAndNeverToNothing) {
+    const LinkCase cases[] = {
+        {"to a file", "real/target.txt", true, nullptr},
+        {"to a link to a file", "hop", true, nullptr},
+        {"to a file, own folder", "real/target.txt", false, "是符号链接"},
+        {"to nothing", "real/missing.txt", true, "不存在"},
+        {"to nothing, own folder", "real/missing.txt", false, "是符号链接"},
+        {"to a folder", "real", true, "是文件夹"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
+        put(dir.file("real/target.txt"), oldReport);
+        ::chmod(dir.file("real/target.txt").c_str(), 0604);
+        ASSERT_EQ(::symlink("real/target.txt", dir.file("hop").c_str()), 0);
+        const std::string link = dir.file("link");
+        ASSERT_EQ(::symlink(c.link, link.c_str()), 0);
+        const Status s = c.userPath ? writeUserFile(link, "new") : writeOwnFile(link, "new");
+        EXPECT_TRUE(S_ISLNK(modeOf(link))) << "the link itself stays";
+        EXPECT_EQ(namesIn(dir.file("real")), Names{"target.txt"}) << "nothing else is created";
+        EXPECT_EQ(namesIn(dir.path()), (Names{"hop", "link", "real"}));
+        if (c.reason) {
+            expectNames(s, link, c.reason);
+            EXPECT_EQ(readAll(dir.file("real/target.txt")), oldReport);
+            continue;
+        }
+        ASSERT_TRUE(s.ok()) << s.error().message;
+        EXPECT_EQ(readAll(dir.file("real/target.txt")), "new");
+        EXPECT_EQ(modeOf(dir.file("real/target.txt")) & 0777, 0604u);
+    }
+}
+
+TEST(WriteFile, AFileThatMustNotBeReplacedIsRefusedUnderAnyName) {
+    TempDir dir;
+    put(dir.file("table.csv"), "id\n1\n");
+    ASSERT_EQ(::link(dir.file("table.csv").c_str(), dir.file("summary.csv").c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("table.csv").c_str(), &st), 0);
+    const Status s = writeFile(
+        {dir.file("summary.csv"), Existing::RegularOnly, "汇总表", FileId{st.st_dev, st.st_ino}},
+        "x");
+    expectNames(s, dir.file("summary.csv"), "正在读取的表格");
+    EXPECT_EQ(readAll(dir.file("table.csv")), "id\n1\n");
+    EXPECT_EQ(namesIn(dir.path()), (Names{"summary.csv", "table.csv"}));
+}
+
+// Both ways of staging: unnamed files, and temporaries with a name.
+TEST(OutputFolder, StagedFilesTakeTheirNamesOnlyWhenPlaced) {
+    for (const std::size_t unnamed : {std::size_t(0), std::size_t(16)}) {
+        SCOPED_TRACE(unnamed);
+        TempDir dir;
+        Result<OutputFolder> folder = OutputFolder::open(dir.file("a/b"), unnamed);
+        ASSERT_TRUE(folder.ok()) << folder.error().message;
+        put(dir.file("a/b/2.txt"), oldReport);
+        ::chmod(dir.file("a/b/2.txt").c_str(), 0600);
+        Result<OutputFolder::Staged> one = folder->stage("1.txt", "one");
+        Result<OutputFolder::Staged> two = folder->stage("2.txt", "two");
+        Result<OutputFolder::Staged> dropped = folder->stage("3.txt", "three");
+        ASSERT_TRUE(one.ok() && two.ok() && dropped.ok());
+        Names staging = {"2.txt"};
+        for (const auto* s : {&*one, &*two, &*dropped})
+            if (!s->temporary().empty()) staging.insert(s->temporary());
+        EXPECT_EQ(namesIn(dir.file("a/b")), staging);
+        EXPECT_EQ(staging.size(), unnamed > 0 ? 1u : 4u);
+        EXPECT_EQ(readAll(dir.file("a/b/2.txt")), oldReport);
+        ASSERT_TRUE(folder->makeDurable().ok());
+        ASSERT_TRUE(folder->place(*one).ok());
+        ASSERT_TRUE(folder->place(*two).ok());
+        { const OutputFolder::Staged gone = std::move(*dropped); }
+        ASSERT_TRUE(folder->syncNames().ok());
+        EXPECT_EQ(namesIn(dir.file("a/b")), (Names{"1.txt", "2.txt"}));
+        EXPECT_EQ(readAll(dir.file("a/b/1.txt")), "one");
+        EXPECT_EQ(readAll(dir.file("a/b/2.txt")), "two");
+        EXPECT_EQ(modeOf(dir.file("a/b/2.txt")) & 0777, 0600u);
+    }
+}
+
+TEST(OutputFolder, ANameHoldingALinkAnotherKindOrTheProtectedFileIsRefused) {
+    for (const std::size_t unnamed : {std::size_t(0), std::size_t(16)}) {
+        SCOPED_TRACE(unnamed);
+        TempDir dir;
+        put(dir.file("outside.txt"), oldReport);
+        put(dir.file("table.csv"), "H\n1\n");
+        Result<OutputFolder> folder = OutputFolder::open(dir.file("out"), unnamed);
+        ASSERT_TRUE(folder.ok());
+        struct stat table {};
+        ASSERT_EQ(::stat(dir.file("table.csv").c_str(), &table), 0);
+        folder->protect({table.st_dev, table.st_ino});
+        ASSERT_EQ(::symlink("../outside.txt", dir.file("out/link.txt").c_str()), 0);
+        ASSERT_EQ(::symlink("../none.txt", dir.file("out/dangling.txt").c_str()), 0);
+        ASSERT_EQ(::mkdir(dir.file("out/folder.txt").c_str(), 0755), 0);
+        ASSERT_EQ(::link(dir.file("table.csv").c_str(), dir.file("out/3.txt").c_str()), 0);
+        const std::pair<const char*, const char*> cases[] = {{"link.txt", "是符号链接"},
+                                                             {"dangling.txt", "是符号链接"},
+                                                             {"folder.txt", "是文件夹"},
+                                                             {"3.txt", "正在读取的表格"}};
+        for (const auto& [name, reason] : cases) {
+            SCOPED_TRACE(name);
+            Result<OutputFolder::Staged> staged = folder->stage(name, "new");
+            ASSERT_TRUE(staged.ok());
+            ASSERT_TRUE(folder->makeDurable().ok());
+            expectNames(folder->place(*staged), dir.file("out/") + name, reason);
+        }
+        EXPECT_EQ(readAll(dir.file("outside.txt")), oldReport);
+        EXPECT_EQ(readAll(dir.file("table.csv")), "H\n1\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("none.txt")));
+        EXPECT_EQ(namesIn(dir.file("out")),
+                  (Names{"3.txt", "dangling.txt", "folder.txt", "link.txt"})); // no temporaries
+    }
+}
+
+TEST(OutputFolder, AFailedSyncOrWriteIsAnErrorNamingThePlace) {
+    TempDir dir;
+    Result<OutputFolder> folder = OutputFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    {
+        FailingCalls failing(FailingCalls::Call::Syncfs, EIO, 1);
+        const Status s = folder->makeDurable();
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.error().message.find(dir.path()), std::string::npos);
+    }
+    {
+        FailingCalls failing(FailingCalls::Call::Write, ENOSPC, 1);
+        Result<OutputFolder::Staged> staged = folder->stage("1.txt", "one");
+        ASSERT_FALSE(staged.ok());
+        EXPECT_NE(staged.error().message.find(dir.file("1.txt")), std::string::npos);
+        EXPECT_NE(staged.error().message.find("磁盘已满"), std::string::npos);
+    }
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+    put(dir.file("file"), "x");
+    EXPECT_FALSE(OutputFolder::open(dir.file("file")).ok());
+    EXPECT_FALSE(OutputFolder::open(dir.file("file/below")).ok());
+}
+
+} // namespace
+} // namespace varkel::io
