@@ -85,10 +85,11 @@ struct Entry {
 Entry entry(const Pool& p, Wall w) {
     const double x = (p.x.H0 / 1000) / (length(p, w) / 1000);
     const std::optional<RowLookup> row = tables::freeTopRow(x);
-    if (!row)
+    const std::optional<double> step = row ? tables::freeTopStep(row->row) : std::nullopt;
+    if (!step)
         throw CalcError(std::string("计算中断：") + (w == Wall::H ? "H边" : "B边") +
                         "池壁的高长比超出双向板系数表的范围，弯矩系数无法查得");
-    return {*row, tables::freeTopStep(row->row), store(w == Wall::H ? "RH" : "RB", x, 3)};
+    return {*row, *step, store(w == Wall::H ? "RH" : "RB", x, 3)};
 }
 
 Six coefficients(Table t, const Entry& e, std::string_view Column::*symbol, int Column::*width) {
