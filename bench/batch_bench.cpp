@@ -1,11 +1,11 @@
 // Batch runs: a table of pools on several threads against the same pools as single runs one
 // after the other, each run to its book file; and the batch's peak memory for tables of two
 // lengths, which streaming keeps level.
-#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "io/encoding.h"
 #include "io/reportfile.h"
+#include "run/run.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,10 +84,9 @@ double singleRuns(const QString& folder, std::size_t rows) {
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < rows; ++i) {
         const RunResult run = runCalculation(fieldsOf(variants()[i % variants().size()]), date);
-        if (!run.ok()) throw std::runtime_error(run.error);
-        const io::EncodeResult bytes = io::encodeReport(run.output->lines, io::Encoding::Gbk);
+        if (!run.ok()) throw std::runtime_error(run.error().message);
         const QString path = folder + "/" + QString::number(i + 2) + ".txt";
-        if (auto error = io::writeReportFile(path, *bytes.bytes)) throw std::runtime_error(*error);
+        if (auto error = io::writeReportFile(path, run->book)) throw std::runtime_error(*error);
     }
     return secondsSince(start);
 }

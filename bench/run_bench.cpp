@@ -1,6 +1,6 @@
 // One calculation run from the sixteen field texts to the bytes of the report file.
-#include "run/run.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,11 +35,10 @@ const std::vector<Fields>& inputSets() {
 
 std::size_t runToBytes(const Fields& input) {
     const RunResult run = runCalculation(input, date);
-    if (!run.ok())
-        throw std::runtime_error(run.error); // a benchmark of a refused run measures nothing
-    const io::EncodeResult bytes = io::encodeReport(run.output->lines, io::Encoding::Gbk);
-    benchmark::DoNotOptimize(bytes.bytes->data());
-    return bytes.bytes->size();
+    if (!run.ok()) throw std::runtime_error(run.error().message); // a refused run measures nothing
+    const std::string bytes = io::encodeReport(*run, io::Encoding::Gbk);
+    benchmark::DoNotOptimize(bytes.data());
+    return bytes.size();
 }
 
 void runsPerSecond(benchmark::State& state, std::size_t bytes = 0) {
@@ -100,17 +99,17 @@ void BM_DefaultRunOnly(benchmark::State& state) {
     const Fields input;
     for (auto _ : state) {
         RunResult run = runCalculation(input, date);
-        benchmark::DoNotOptimize(run);
+        benchmark::DoNotOptimize(run.ok());
     }
     runsPerSecond(state);
 }
 BENCHMARK(BM_DefaultRunOnly);
 
 void BM_DefaultReportGbkEncodingOnly(benchmark::State& state) {
-    const std::vector<std::string> lines = runCalculation(Fields{}, date).output->lines;
+    const std::vector<std::string> lines = runCalculation(Fields{}, date)->lines();
     for (auto _ : state) {
-        io::EncodeResult bytes = io::encodeReport(lines, io::Encoding::Gbk);
-        benchmark::DoNotOptimize(bytes);
+        Result<std::string> bytes = io::encodeLines(lines, io::Encoding::Gbk);
+        benchmark::DoNotOptimize(bytes.ok());
     }
     runsPerSecond(state);
 }

@@ -1,9 +1,9 @@
 #include "app/input_window.h"
 
+#include "app/description_window.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/results_window.h"
-#include "app/description_window.h"
 #include "app/twips.h"
 #include "calc/fields.h"
 #include "io/datetext.h"
@@ -301,8 +301,8 @@ void InputWindow::showFieldTexts(const Fields& fields) {
 
 void InputWindow::calculate() {
     const RunResult run = io::runToReportFile(fieldTexts(), io::currentDateText());
-    if (!run.ok()) return refuse(QString::fromStdString(run.error), run.field);
-    showFieldTexts(run.output->fields);
+    if (!run.ok()) return refuse(QString::fromStdString(run.error().message), run.error().field);
+    showFieldTexts(run->fields);
     if (showReport()) hide();
 }
 

@@ -47,13 +47,8 @@ std::string fieldTitle(const FieldInfo& field) {
 }
 
 double divideByField(double a, double b, const FieldInfo& divisor) {
-    if (b == 0) {
-        try {
-            return divide(a, b, fieldTitle(divisor));
-        } catch (const CalcError& e) {
-            throw CalcError(e.what(), std::string(divisor.name));
-        }
-    }
+    if (b == 0)
+        stopRun("计算中断：除数 " + fieldTitle(divisor) + " 为 0", std::string(divisor.name));
     return a / b;
 }
 

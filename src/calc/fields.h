@@ -44,8 +44,8 @@ const FieldInfo* findField(std::string_view name);
 // How an error names a field: its label and its symbol, e.g. "池壁高度(mm)= (H0)".
 std::string fieldTitle(const FieldInfo& field);
 
-// a / b, the divisor being the field's number; its title is made only for the error raised
-// when b is 0, as divide does.
+// a / b, the divisor being the field's number; when b is 0 the run stops as for divide, with
+// the field's title in the message and the field named as the one at fault.
 double divideByField(double a, double b, const FieldInfo& divisor);
 
 } // namespace varkel

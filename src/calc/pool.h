@@ -40,7 +40,7 @@ struct Pool {
 };
 
 // Normalises the fields, reads them and computes every quantity that is known before the
-// report is begun. Raises a CalcError on a bad input.
+// report is begun. Stops the run (RunStopped) on a bad input.
 Pool preparePool(const Fields& input);
 
 } // namespace varkel

@@ -11,10 +11,8 @@ double readField(const Fields& f, std::string_view name) {
     const std::string& text = f.*info.text;
     if (const auto v = readNumber(text)) return *v;
     if (text.find_first_not_of(' ') == std::string::npos)
-        throw CalcError("输入错误：" + fieldTitle(info) + " 为空，需要填入一个数",
-                        std::string(name));
-    throw CalcError("输入错误：" + fieldTitle(info) + " 的内容“" + text + "”不是数",
-                    std::string(name));
+        stopRun("输入错误：" + fieldTitle(info) + " 为空，需要填入一个数", std::string(name));
+    stopRun("输入错误：" + fieldTitle(info) + " 的内容“" + text + "”不是数", std::string(name));
 }
 
 // Normalises the fields as the run does (n1 "0" for an open pool, Hw = H0) and reads every
@@ -42,9 +40,9 @@ Pool readPool(const Fields& input) {
     x.Hd = readField(p.f, "Hd");
     // A ground water level below the bottom slab leaves the wall pressure without a value.
     if (x.Hd < 0)
-        throw CalcError("输入错误：" + fieldTitle(*findField("Hd")) + " 不能为负数（“" + p.f.Hd +
-                            "”）；地下水位在底板以下时请填 0",
-                        "Hd");
+        stopRun("输入错误：" + fieldTitle(*findField("Hd")) + " 不能为负数（“" + p.f.Hd +
+                    "”）；地下水位在底板以下时请填 0",
+                "Hd");
     if (x.Hd > 0) x.Kf = readField(p.f, "Kf");
     return p;
 }

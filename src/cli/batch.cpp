@@ -1,11 +1,11 @@
 #include "cli/batch.h"
 
-#include "run/run.h"
 #include "cli/batch_summary.h"
 #include "cli/batch_table.h"
 #include "cli/csv.h"
 #include "cli/options.h"
 #include "io/reportfile.h"
+#include "run/run.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,14 +118,13 @@ Finished Batch::refused(const Row& row, const std::string& error) const {
 Finished Batch::process(const Row& row) const {
     if (!row.error.empty()) return refused(row, row.error);
     const RunResult run = runCalculation(row.fields, settings_.date);
-    if (!run.ok()) return refused(row, run.error);
-    const io::EncodeResult bytes = io::encodeReport(run.output->lines, settings_.encoding);
-    if (!bytes.ok()) return refused(row, bytes.error);
+    if (!run.ok()) return refused(row, run.error().message);
+    const std::string bytes = io::encodeReport(*run, settings_.encoding);
     const QString path = folder_ + QString::fromStdString(row.id) + QLatin1String(".txt");
-    if (auto error = io::writeReportFile(path, *bytes.bytes))
+    if (auto error = io::writeReportFile(path, bytes))
         return {Outcome::WriteFailed, failedSummaryRecord(row.id, row.row, *error),
                 rowName(row, hasIds_) + "：" + *error};
-    return {Outcome::Book, summaryRecord(row.id, row.row, *run.output), {}};
+    return {Outcome::Book, summaryRecord(row.id, row.row, *run), {}};
 }
 
 // The next pool of the table, once the window of unwritten records has room for it.

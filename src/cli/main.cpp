@@ -1,12 +1,12 @@
 // varkel-report: the report of one calculation run, or one per row of a table, no windows.
 
-#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "io/datetext.h"
 #include "io/encoding.h"
 #include "io/reportfile.h"
+#include "run/run.h"
 
 #include <QFile>
 
@@ -40,15 +40,14 @@ bool writeStdout(const std::string& bytes) {
 // Nothing is written anywhere until the run and the encoding have both succeeded.
 int writeReport(const Options& o) {
     const RunResult run = runCalculation(o.fields, o.date ? *o.date : io::currentDateText());
-    if (!run.ok()) return fail(exitBadInput, run.error);
-    const io::EncodeResult bytes = io::encodeReport(run.output->lines, o.effectiveEncoding());
-    if (!bytes.ok()) return fail(exitBadInput, bytes.error);
+    if (!run.ok()) return fail(exitBadInput, run.error().message);
+    const std::string bytes = io::encodeReport(*run, o.effectiveEncoding());
     if (!o.outFile) {
-        if (writeStdout(*bytes.bytes)) return exitOk;
+        if (writeStdout(bytes)) return exitOk;
         return fail(exitWriteFailed, "无法写入标准输出");
     }
     const QString path = QFile::decodeName(QByteArray::fromStdString(*o.outFile));
-    if (auto error = io::writeReportFile(path, *bytes.bytes)) return fail(exitWriteFailed, *error);
+    if (auto error = io::writeReportFile(path, bytes)) return fail(exitWriteFailed, *error);
     return exitOk;
 }
 

@@ -36,7 +36,7 @@ std::string failure(const QString& path, const QSaveFile& file) {
 }
 
 RunResult failed(std::string error) {
-    return {std::nullopt, std::move(error), {}};
+    return Error{std::move(error), {}, {}};
 }
 
 } // namespace
@@ -64,9 +64,7 @@ RunResult runToReportFile(const Fields& input, std::string_view dateText) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return failed("无法创建缓存文件夹“" + shown(folder) + "”，报告未写入");
-    const EncodeResult bytes = encodeReport(run.output->lines, Encoding::Gbk);
-    if (!bytes.ok()) return failed(bytes.error);
-    if (auto error = writeReportFile(path, *bytes.bytes)) return failed(std::move(*error));
+    if (auto error = writeReportFile(path, run->book)) return failed(std::move(*error));
     return run;
 }
 

@@ -330,9 +330,14 @@ std::string fixedText(double x, int width) {
     return text;
 }
 
+void stopRun(std::string message, std::string field, std::string quantity) {
+    throw RunStopped{Error{std::move(message), std::move(field), std::move(quantity)}};
+}
+
 double finite(std::string_view name, double x) {
     if (!std::isfinite(x))
-        throw CalcError("计算中断：" + std::string(name) + " 的计算结果不是有限的数");
+        stopRun("计算中断：" + std::string(name) + " 的计算结果不是有限的数", {},
+                std::string(name));
     return x;
 }
 
@@ -342,8 +347,8 @@ Fixed store(std::string_view name, double x, int width) {
     q.text = fixedText(x, width);
     const auto back = readNumber(q.text);
     if (!back)
-        throw CalcError("计算中断：" + std::string(name) + " 的定宽文本“" + q.text +
-                        "”不能读回为数");
+        stopRun("计算中断：" + std::string(name) + " 的定宽文本“" + q.text + "”不能读回为数", {},
+                std::string(name));
     q.val = *back;
 #ifdef VARKEL_CHECK_FIXED
     checkReadBack(name, x, width, q);
@@ -364,8 +369,8 @@ std::optional<std::int32_t> roundHalfEven(double x) {
 std::int32_t storeInt(std::string_view name, double x) {
     const auto r = roundHalfEven(x);
     if (!r)
-        throw CalcError("计算中断：" + std::string(name) + " 取整后超出整数范围（" + numberText(x) +
-                        "）");
+        stopRun("计算中断：" + std::string(name) + " 取整后超出整数范围（" + numberText(x) + "）",
+                {}, std::string(name));
     return *r;
 }
 
@@ -379,7 +384,9 @@ std::string num(double x) {
 }
 
 double divide(double a, double b, std::string_view divisorName) {
-    if (b == 0) throw CalcError("计算中断：除数 " + std::string(divisorName) + " 为 0");
+    if (b == 0)
+        stopRun("计算中断：除数 " + std::string(divisorName) + " 为 0", {},
+                std::string(divisorName));
     return a / b;
 }
 

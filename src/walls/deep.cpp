@@ -79,7 +79,9 @@ constexpr std::array<int, 6> momentWidths{4, 4, 4, 4, 5, 5};
 
 Fixed plateCoefficient(int k) {
     const auto c = tables::cell(tables::Table::FreeTopUniform, plateRow, k + 1);
-    if (!c) throw CalcError("计算中断：系数表缺少 " + std::string(coefficientNames[k]) + " 的系数");
+    if (!c)
+        stopRun("计算中断：系数表缺少 " + std::string(coefficientNames[k]) + " 的系数", {},
+                std::string(coefficientNames[k]));
     return store(coefficientNames[k], *c, coefficientWidths[k]);
 }
 

@@ -87,8 +87,8 @@ Entry entry(const Pool& p, Wall w) {
     const std::optional<RowLookup> row = tables::freeTopRow(x);
     const std::optional<double> step = row ? tables::freeTopStep(row->row) : std::nullopt;
     if (!step)
-        throw CalcError(std::string("计算中断：") + (w == Wall::H ? "H边" : "B边") +
-                        "池壁的高长比超出双向板系数表的范围，弯矩系数无法查得");
+        stopRun(std::string("计算中断：") + (w == Wall::H ? "H边" : "B边") +
+                "池壁的高长比超出双向板系数表的范围，弯矩系数无法查得");
     return {*row, *step, store(w == Wall::H ? "RH" : "RB", x, 3)};
 }
 
@@ -98,7 +98,9 @@ Six coefficients(Table t, const Entry& e, std::string_view Column::*symbol, int 
         const Column& c = columns[k];
         const auto v = tables::interpolate(t, static_cast<int>(k) + 1, e.row.row, e.row.rowRatio,
                                            e.R.val, e.step);
-        if (!v) throw CalcError("计算中断：弯矩系数 " + std::string(c.*symbol) + " 无法查得");
+        if (!v)
+            stopRun("计算中断：弯矩系数 " + std::string(c.*symbol) + " 无法查得", {},
+                    std::string(c.*symbol));
         S[k] = store(c.*symbol, *v, c.*width);
     }
     return S;

@@ -71,8 +71,8 @@ struct Inside {
 // The walls handed to these blocks have ratios the tables cover, so this means a broken call.
 template <class T> T found(const std::optional<T>& v, Wall w) {
     if (!v)
-        throw CalcError(std::string("计算中断：") + (w == Wall::H ? "H边" : "B边") +
-                        "池壁的边长比超出双向板系数表的范围，弯矩系数无法查得");
+        stopRun(std::string("计算中断：") + (w == Wall::H ? "H边" : "B边") +
+                "池壁的边长比超出双向板系数表的范围，弯矩系数无法查得");
     return *v;
 }
 

@@ -1,8 +1,8 @@
 // The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
+#include "app/description_window.h"
 #include "app/fake_dialogs.h"
 #include "app/input_window.h"
 #include "app/results_window.h"
-#include "app/description_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
 #include "io/encoding.h"
@@ -31,9 +31,9 @@ QString qstr(std::string_view text) {
 }
 
 QByteArray gbk(const std::string& line) {
-    const varkel::io::EncodeResult bytes =
-        varkel::io::encodeReport({line}, varkel::io::Encoding::Gbk);
-    return QByteArray::fromStdString(*bytes.bytes).chopped(2); // without CR LF
+    const varkel::Result<std::string> bytes =
+        varkel::io::encodeLines({line}, varkel::io::Encoding::Gbk);
+    return QByteArray::fromStdString(*bytes).chopped(2); // without CR LF
 }
 
 QByteArray reportBytes() {

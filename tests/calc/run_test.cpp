@@ -14,8 +14,8 @@ using Lines = std::vector<std::string>;
 
 Lines reportOf(const Fields& f) {
     const RunResult r = runCalculation(f, "2026-12-21 9:05:07");
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.ok() ? r.output->lines : Lines{};
+    EXPECT_TRUE(r.ok()) << r.error().message;
+    return r.ok() ? r->lines() : Lines{};
 }
 
 bool has(const Lines& lines, const std::string& line) {
@@ -68,10 +68,10 @@ TEST(Run, NormalisesWaterLevelAndOpenPoolColumns) {
     f.Hw = "1000";
     f.h2 = "0";
     const RunResult r = runCalculation(f, "d");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.output->fields.Hw, "2400");
-    EXPECT_EQ(r.output->fields.n1, "0");
-    const Lines& lines = r.output->lines;
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->fields.Hw, "2400");
+    EXPECT_EQ(r->fields.n1, "0");
+    const Lines& lines = r->lines();
     EXPECT_EQ(lines[4], "     池顶活荷P1=1.5(KN/m^2)   覆土厚度ht=500(mm)  池内水位Hw=2400(mm)  "
                         "容许承载力R=90(KN/m^2)");
     EXPECT_FALSE(has(lines, "     支 柱 数n1=1       支柱截面尺寸a1 = 300(mm)"));
@@ -242,8 +242,8 @@ TEST(Run, BadInputIsRefusedWithTheFieldNamed) {
         f.*findField(c.field)->text = c.text;
         const RunResult r = runCalculation(f, "d");
         EXPECT_FALSE(r.ok()) << c.field;
-        EXPECT_EQ(r.error, c.error);
-        EXPECT_EQ(r.field, c.field); // the window puts the focus there
+        EXPECT_EQ(r.error().message, c.error);
+        EXPECT_EQ(r.error().field, c.field); // the window puts the focus there
     }
 }
 
@@ -279,8 +279,8 @@ TEST(Run, ImpossibleQuantitiesStopTheRunWithAClearError) {
         f.*findField(c.field)->text = c.text;
         const RunResult r = runCalculation(f, "d");
         ASSERT_FALSE(r.ok()) << c.field << "=" << c.text;
-        EXPECT_NE(r.error.find(c.named), std::string::npos) << r.error;
-        EXPECT_EQ(r.field, c.atFault) << r.error;
+        EXPECT_NE(r.error().message.find(c.named), std::string::npos) << r.error().message;
+        EXPECT_EQ(r.error().field, c.atFault) << r.error().message;
     }
 }
 
@@ -297,9 +297,9 @@ TEST(AntiFloating, LocalDifferenceBeyondThirtyTwoBitsStopsTheRun) {
     f.Hd = "500";
     const RunResult r = runCalculation(f, "d");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << r.error;
-    EXPECT_NE(r.error.find("G1 - Fw1"), std::string::npos) << r.error;
-    EXPECT_EQ(r.field, "");
+    EXPECT_EQ(r.error().message.rfind("计算中断：", 0), 0u) << r.error().message;
+    EXPECT_NE(r.error().message.find("G1 - Fw1"), std::string::npos) << r.error().message;
+    EXPECT_EQ(r.error().field, "");
 }
 
 TEST(Run, ClosingLineCarriesTheDateText) {
@@ -307,6 +307,15 @@ TEST(Run, ClosingLineCarriesTheDateText) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], "      ");
     EXPECT_EQ(lines.back(), "                         【计算结束时间：2026-12-21 9:05:07】");
+}
+
+// The date text is the one text of the book that is not the program's own: one that GBK cannot
+// hold refuses the run, naming the character, instead of a book with a replacement mark.
+TEST(Run, DateTextThatGbkCannotHoldIsRefused) {
+    const RunResult r = runCalculation(Fields{}, "2026-12-21 😀");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("“😀”（U+1F600）"), std::string::npos) << r.error().message;
+    EXPECT_TRUE(runCalculation(Fields{}, "二〇二六年").ok());
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Batch runs: the books against single runs, summary.csv against the books, bad rows, and the
 // same files whatever the number of threads.
-#include "run/run.h"
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "cli/options.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <QDir>
 #include <QProcess>
@@ -154,11 +154,11 @@ Summary readSummary(const QString& path) {
 }
 
 Lines book(const Pool& p) {
-    return runCalculation(fieldsOf(p.texts), date).output->lines;
+    return runCalculation(fieldsOf(p.texts), date)->lines();
 }
 
 std::string gbkBook(const Pool& p) {
-    return *io::encodeReport(book(p), io::Encoding::Gbk).bytes;
+    return runCalculation(fieldsOf(p.texts), date)->book;
 }
 
 bool has(const Lines& lines, const std::string& line) {

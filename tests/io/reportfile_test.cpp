@@ -115,12 +115,9 @@ using testing_files::ReportFileInCache;
 TEST_F(ReportFileInCache, RunCreatesTheFolderAndWritesTheGbkReport) {
     ASSERT_EQ(reportFilePath(), expectedPath());
     const RunResult run = runToReportFile(Fields{}, "2026-12-21 9:05:07");
-    ASSERT_TRUE(run.ok()) << run.error;
-    const EncodeResult gbk = encodeReport(run.output->lines, Encoding::Gbk);
-    ASSERT_TRUE(gbk.ok());
-    EXPECT_EQ(readAll(expectedPath()), *gbk.bytes);
-    EXPECT_EQ(run.output->fields.Hw,
-              Fields{}.H0); // the caller gets the fields as the run left them
+    ASSERT_TRUE(run.ok()) << run.error().message;
+    EXPECT_EQ(readAll(expectedPath()), run->book);
+    EXPECT_EQ(run->fields.Hw, Fields{}.H0); // the caller gets the fields as the run left them
 }
 
 TEST_F(ReportFileInCache, BadInputLeavesThePreviousReport) {
@@ -130,7 +127,7 @@ TEST_F(ReportFileInCache, BadInputLeavesThePreviousReport) {
     bad.H0 = "abc";
     const RunResult run = runToReportFile(bad, "second");
     EXPECT_FALSE(run.ok());
-    EXPECT_NE(run.error.find("(H0)"), std::string::npos) << run.error;
+    EXPECT_NE(run.error().message.find("(H0)"), std::string::npos) << run.error().message;
     EXPECT_EQ(readAll(expectedPath()), first);
 }
 
@@ -138,7 +135,8 @@ TEST_F(ReportFileInCache, UnwritableReportFileIsAnErrorNotACrash) {
     ASSERT_TRUE(QDir().mkpath(expectedPath())); // a folder where the file should be
     const RunResult run = runToReportFile(Fields{}, "x");
     EXPECT_FALSE(run.ok());
-    EXPECT_NE(run.error.find(expectedPath().toStdString()), std::string::npos) << run.error;
+    EXPECT_NE(run.error().message.find(expectedPath().toStdString()), std::string::npos)
+        << run.error().message;
 }
 
 } // namespace

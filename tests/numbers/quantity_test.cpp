@@ -96,10 +96,11 @@ TEST(FixedText, NonFiniteValueIsAnErrorNamingTheQuantity) {
     try {
         store("Pwg", std::numeric_limits<double>::infinity(), 5);
         FAIL() << "no error";
-    } catch (const CalcError& e) {
-        EXPECT_NE(std::string(e.what()).find("Pwg"), std::string::npos);
+    } catch (const RunStopped& e) {
+        EXPECT_NE(e.error.message.find("Pwg"), std::string::npos);
+        EXPECT_EQ(e.error.quantity, "Pwg");
     }
-    EXPECT_THROW(store("Q", std::nan(""), 5), CalcError);
+    EXPECT_THROW(store("Q", std::nan(""), 5), RunStopped);
 }
 
 TEST(ReadNumber, AcceptsTheDecimalGrammar) {
@@ -138,7 +139,7 @@ TEST(RoundHalfEven, OutsideTheSigned32BitRangeIsEmpty) {
     EXPECT_FALSE(roundHalfEven(-2147483649.0));
     EXPECT_EQ(roundHalfEven(-2147483648.0), std::numeric_limits<std::int32_t>::min());
     EXPECT_FALSE(roundHalfEven(std::nan("")));
-    EXPECT_THROW(storeInt("R0", 1e12), CalcError);
+    EXPECT_THROW(storeInt("R0", 1e12), RunStopped);
 }
 
 TEST(PrintedNumber, SignOrBlankThenDigitsThenBlank) {
@@ -156,8 +157,9 @@ TEST(Divide, ZeroDivisorIsAnErrorNamingIt) {
     try {
         divide(1, 0, "AR1");
         FAIL() << "no error";
-    } catch (const CalcError& e) {
-        EXPECT_NE(std::string(e.what()).find("AR1"), std::string::npos);
+    } catch (const RunStopped& e) {
+        EXPECT_NE(e.error.message.find("AR1"), std::string::npos);
+        EXPECT_EQ(e.error.quantity, "AR1");
     }
 }
 

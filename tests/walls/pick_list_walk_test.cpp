@@ -58,8 +58,8 @@ TEST(PickListWalk, EveryPoolOfThePickListsGivesAWholeReport) {
                     if (walk.below(2) == 0) f.Hd = f.Kf = "0"; // 否: no ground water
                     const RunResult r = runCalculation(f, "d");
                     ++runs;
-                    ASSERT_TRUE(r.ok()) << describe(f) << r.error;
-                    const Lines& lines = r.output->lines;
+                    ASSERT_TRUE(r.ok()) << describe(f) << r.error().message;
+                    const Lines& lines = r->lines();
                     ASSERT_TRUE(has(lines, "    (H边)池壁内力计算")) << describe(f);
                     ASSERT_TRUE(has(lines, "    (B边)池壁内力计算") ||
                                 has(lines, std::string(sameHeightLine)))

@@ -43,8 +43,8 @@ Lines caseLines(const Lines& section) {
 
 TEST(SectionFive, OpensDirectlyAfterSectionFour) {
     const RunResult r = runCalculation(Fields{}, "d");
-    ASSERT_TRUE(r.ok()) << r.error;
-    const Lines& lines = r.output->lines;
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const Lines& lines = r->lines();
     const auto title = std::find(lines.begin(), lines.end(), sectionFiveTitle);
     ASSERT_NE(title, lines.end());
     ASSERT_GE(title - lines.begin(), 2);
@@ -121,20 +121,20 @@ TEST(SectionFive, EachWallOfAnOpenPoolIsWrittenByTheCaseOfItsFullRatio) {
     const Case cases[] = {
         {"H / H0 exactly 3 is two-way",
          fields({{"h2", "0"}, {"H", "9000"}, {"B", "3000"}, {"H0", "3000"}}),
-         {hHeader, "     H / H0 =9000 /3000=3  ", hOpenTwoWay, bHeader, "     B / H0 =3000 /3000=1  ",
-          bOpenTwoWay}},
+         {hHeader, "     H / H0 =9000 /3000=3  ", hOpenTwoWay, bHeader,
+          "     B / H0 =3000 /3000=1  ", bOpenTwoWay}},
         {"H / H0 = 2.5 is still two-way",
          fields({{"h2", "0"}, {"H", "7500"}, {"B", "3000"}, {"H0", "3000"}}),
-         {hHeader, "     H / H0 =7500 /3000=2.5", hOpenTwoWay, bHeader, "     B / H0 =3000 /3000=1  ",
-          bOpenTwoWay}},
+         {hHeader, "     H / H0 =7500 /3000=2.5", hOpenTwoWay, bHeader,
+          "     B / H0 =3000 /3000=1  ", bOpenTwoWay}},
         {"just above 3 is a cantilever, after the two-way B wall",
          fields({{"h2", "0"}, {"H", "9001"}, {"B", "3000"}, {"H0", "3000"}}),
-         {bHeader, "     B / H0 =3000 /3000=1  ", bOpenTwoWay, hHeader, "     H / H0 =9001 /3000=3.0",
-          hOpenCantilever}},
+         {bHeader, "     B / H0 =3000 /3000=1  ", bOpenTwoWay, hHeader,
+          "     H / H0 =9001 /3000=3.0", hOpenCantilever}},
         {"H / H0 exactly 0.5 is two-way",
          fields({{"h2", "0"}, {"H", "1500"}, {"B", "3000"}, {"H0", "3000"}}),
-         {hHeader, "     H / H0 =1500 /3000=0.5", hOpenTwoWay, bHeader, "     B / H0 =3000 /3000=1  ",
-          bOpenTwoWay}},
+         {hHeader, "     H / H0 =1500 /3000=0.5", hOpenTwoWay, bHeader,
+          "     B / H0 =3000 /3000=1  ", bOpenTwoWay}},
         {"just below 0.5 is the deep-wall note",
          fields({{"h2", "0"}, {"H", "1499"}, {"B", "3000"}, {"H0", "3000"}}),
          {hHeader, "     H / H0 =1499 /3000=0.4", hOpenDeep, bHeader, "     B / H0 =3000 /3000=1  ",
@@ -164,7 +164,8 @@ TEST(SectionFive, EachWallOfAnOpenPoolIsWrittenByTheCaseOfItsFullRatio) {
          fields({{"h2", "0"}, {"H", "12000"}, {"B", "1000"}, {"H0", "3000"}}),
          {bHeader, "        B / H0 =1000 /3000=0.3", "     由于 B / H0 < 0.5", hHeader,
           "     H / H0 =12000 /3000=4  ", hOpenCantilever}},
-        {"0.0 in h2 is an open pool", fields({{"h2", "0.0"}}),
+        {"0.0 in h2 is an open pool",
+         fields({{"h2", "0.0"}}),
          {hHeader, "     H / H0 =3000 /2400=1.2", hOpenTwoWay, bHeader, sameLength}},
     };
     for (const Case& c : cases)
@@ -222,8 +223,10 @@ TEST(SectionFive, ZeroDivisorsOfTheWallsStopTheRunWithoutAReport) {
     for (const Case& c : cases) {
         const RunResult r = runCalculation(c.f, "d");
         EXPECT_FALSE(r.ok()) << c.what;
-        EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << c.what << ": " << r.error;
-        EXPECT_NE(r.error.find(c.names), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_EQ(r.error().message.rfind("计算中断：", 0), 0u)
+            << c.what << ": " << r.error().message;
+        EXPECT_NE(r.error().message.find(c.names), std::string::npos)
+            << c.what << ": " << r.error().message;
     }
 }
 

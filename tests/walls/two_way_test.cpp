@@ -1,8 +1,8 @@
 #include "walls/cases.h"
 
 #include "calc/pool.h"
-#include "run/run.h"
 #include "calc/sections.h"
+#include "run/run.h"
 #include "tables/coefficients.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +44,9 @@ Fields pool(const std::string& H, const std::string& B, const std::string& H0) {
 // The lines of one wall, from its header to the next wall's header or the closing lines.
 Lines wallBlock(const Fields& f, Wall w) {
     const RunResult r = runCalculation(f, "d");
-    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.ok()) << r.error().message;
     if (!r.ok()) return {};
-    const Lines& all = r.output->lines;
+    const Lines& all = r->lines();
     const auto b = std::find(all.begin(), all.end(), w == Wall::H ? hHeader : bHeader);
     if (b == all.end()) return {};
     const auto e = std::find_if(b + 1, all.end(), [](const std::string& s) {
@@ -231,8 +231,8 @@ TEST(TwoWayWall, RatioOutsideTheTablesIsAnError) {
         Pool p = preparePool(pool(H, "3000", "2400"));
         Report out;
         writeWallLoads(p, out);
-        EXPECT_THROW(writeTwoWayOutside(p, Wall::H, out), CalcError);
-        EXPECT_THROW(writeTwoWayInside(p, Wall::H, out), CalcError);
+        EXPECT_THROW(writeTwoWayOutside(p, Wall::H, out), RunStopped);
+        EXPECT_THROW(writeTwoWayInside(p, Wall::H, out), RunStopped);
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "calc/pool.h"
 #include "calc/report.h"
-#include "run/run.h"
 #include "calc/sections.h"
+#include "run/run.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@ inline const std::string sectionFiveTitle = "    五.内 力 计 算";
 // Section 五 of the report of a run, from its title to the last line before the closing lines.
 inline Lines sectionFive(const Fields& f) {
     const RunResult r = runCalculation(f, "2026-12-21 9:05:07");
-    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.ok()) << r.error().message;
     if (!r.ok()) return {};
-    const Lines& all = r.output->lines;
+    const Lines& all = r->lines();
     const auto title = std::find(all.begin(), all.end(), sectionFiveTitle);
     EXPECT_NE(title, all.end());
     EXPECT_GE(all.end() - title, 3);
