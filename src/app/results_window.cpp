@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -43,7 +44,8 @@ QPlainTextEdit* makeView(QWidget* parent) {
 
 } // namespace
 
-ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs) {
     setObjectName(u"Form2"_qs);
     setWindowTitle(u" 计 算 结 果"_qs);
     setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));
@@ -69,9 +71,13 @@ QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect 
 }
 
 std::optional<QString> ResultsWindow::loadReport(const QString& path) {
-    const io::ReportText report = io::readReportText(path);
-    if (!report.ok()) return report.error;
-    view_->setPlainText(report.lines->join(u'\n'));
+    const Result<std::vector<std::string>> report =
+        io::readReportText(QFile::encodeName(path).toStdString());
+    if (!report.ok()) return QString::fromStdString(report.error().message);
+    QStringList lines;
+    for (const std::string& line : *report)
+        lines << QString::fromStdString(line);
+    view_->setPlainText(lines.join(u'\n'));
     view_->moveCursor(QTextCursor::Start);
     return std::nullopt;
 }
