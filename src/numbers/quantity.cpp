@@ -128,9 +128,9 @@ Decimal decompose(double x) {
 // -324, is a sign, "0.", 323 zeros and 15 digits.
 using PlainBuffer = std::array<char, 1 + 2 + 323 + 15>;
 
-// Writes the plain decimal notation of d into buf and returns its length.
-std::size_t plain(const Decimal& d, PlainBuffer& buf) {
-    char* p = buf.data();
+// Writes the plain decimal notation of d at out, which has room for it, and returns its length.
+std::size_t plain(const Decimal& d, char* out) {
+    char* p = out;
     if (d.count == 0) {
         *p = '0';
         return 1;
@@ -154,12 +154,16 @@ std::size_t plain(const Decimal& d, PlainBuffer& buf) {
         *p++ = '.';
         put(d.digits + whole, n - whole);
     }
-    return static_cast<std::size_t>(p - buf.data());
+    return static_cast<std::size_t>(p - out);
 }
 
-// Writes the scientific notation of d (not zero) into buf and returns its length.
-std::size_t scientific(const Decimal& d, PlainBuffer& buf) {
-    char* p = buf.data();
+// The longest number text: a sign, 15 digits and a point in plain notation (decimal exponents
+// -4 to 14), or a sign, 15 digits, a point and "E-324" in scientific notation.
+constexpr std::size_t numberTextRoom = 24;
+
+// Writes the scientific notation of d (not zero) at out and returns its length.
+std::size_t scientific(const Decimal& d, char* out) {
+    char* p = out;
     if (d.negative) *p++ = '-';
     *p++ = d.digits[0];
     if (d.count > 1) {
@@ -170,17 +174,17 @@ std::size_t scientific(const Decimal& d, PlainBuffer& buf) {
     *p++ = 'E';
     *p++ = d.exponent < 0 ? '-' : '+';
     if (e < 10) *p++ = '0';
-    p = std::to_chars(p, buf.data() + buf.size(), e).ptr;
-    return static_cast<std::size_t>(p - buf.data());
+    p = std::to_chars(p, out + numberTextRoom, e).ptr;
+    return static_cast<std::size_t>(p - out);
 }
 
-// The number text of x, in buf unless it is a constant.
-std::string_view numberView(double x, PlainBuffer& buf) {
+// The number text of x, at out (numberTextRoom characters) unless it is a constant.
+std::string_view numberView(double x, char* out) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
     const Decimal d = decompose(x);
-    if (d.count == 0 || (d.exponent >= -4 && d.exponent <= 14)) return {buf.data(), plain(d, buf)};
-    return {buf.data(), scientific(d, buf)};
+    if (d.count == 0 || (d.exponent >= -4 && d.exponent <= 14)) return {out, plain(d, out)};
+    return {out, scientific(d, out)};
 }
 
 bool isDigit(char c) {
@@ -260,6 +264,39 @@ bool belowSmallestDouble(std::string_view s) {
     return wholeDigits - 1 - first + (negative ? -exponent : exponent) < 0;
 }
 
+// The value a fixed-width text reads as, from the digits it keeps of d, as readNumber would read
+// the text: the kept digits are at most 15, so they are an exact integer m, and m times or over
+// an exact power of ten is one rounding, to the nearest double, as reading the text rounds.
+// kept is the length of the text before its padding; the text is read only when the power is
+// not exact.
+double keptValue(const Decimal& d, std::size_t kept, std::string_view text) {
+    const int sign = d.negative ? 1 : 0, whole = d.exponent + 1, length = static_cast<int>(kept);
+    int n = 0; // significant digits in the text
+    if (d.count == 0)
+        n = 0;
+    else if (whole <= 0) // "0." and -whole zeros before the digits
+        n = std::clamp(length - sign - 2 + whole, 0, d.count);
+    else if (whole >= d.count) // an integer, all of it kept
+        n = d.count;
+    else // whole digits, the point, decimals
+        n = whole + std::clamp(length - sign - whole - 1, 0, d.count - whole);
+    if (n == 0) return d.negative ? -0.0 : 0.0;
+    std::uint64_t m = 0;
+    for (int i = 0; i < n; ++i)
+        m = m * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+    const int scale = d.exponent - n + 1;
+    double v = 0;
+    if (scale >= 0 && scale <= 22)
+        v = static_cast<double>(m) * powersOfTen[scale];
+    else if (scale < 0 && scale >= -22)
+        v = static_cast<double>(m) / powersOfTen[-scale];
+    else if (const auto back = readNumber(text))
+        return *back;
+    else
+        return std::numeric_limits<double>::quiet_NaN(); // the text is no number
+    return d.negative ? -v : v;
+}
+
 #ifdef VARKEL_CHECK_FIXED
 // One unit of the last digit a fixed-width text keeps: of its last decimal, or of the fifteenth
 // significant digit when the digits after it are only the zeros that keep the magnitude.
@@ -280,7 +317,11 @@ void checkReadBack(std::string_view name, double x, int width, const Fixed& q) {
     const bool wide = t.size() > static_cast<std::size_t>(width);
     const bool shapeOk = t.size() >= static_cast<std::size_t>(width) &&
                          (!wide || t.find_first_of(". ") == std::string_view::npos);
-    if (shapeOk && std::fabs(q.val - x) < lastDigitUnit(t, decompose(x))) return;
+    // The value is the one the text reads as, to the last bit and the sign of a zero.
+    const auto back = readNumber(t);
+    const bool readsAsItsValue =
+        back && std::bit_cast<std::uint64_t>(*back) == std::bit_cast<std::uint64_t>(q.val);
+    if (shapeOk && readsAsItsValue && std::fabs(q.val - x) < lastDigitUnit(t, decompose(x))) return;
     std::fprintf(stderr,
                  "fixed-width text check failed: %.*s = %.17g at width %d is \"%s\", "
                  "read back as %.17g\n",
@@ -292,13 +333,13 @@ void checkReadBack(std::string_view name, double x, int width, const Fixed& q) {
 } // namespace
 
 std::string numberText(double x) {
-    PlainBuffer buf;
-    return std::string(numberView(x, buf));
+    char text[numberTextRoom];
+    return std::string(numberView(x, text));
 }
 
 std::string plainNumberText(double x) {
     PlainBuffer buf;
-    return std::string(buf.data(), plain(decompose(x), buf));
+    return std::string(buf.data(), plain(decompose(x), buf.data()));
 }
 
 std::optional<double> readNumber(std::string_view text) {
@@ -317,16 +358,28 @@ std::optional<double> readNumber(std::string_view text) {
     return value;
 }
 
-std::string fixedText(double x, int width) {
+namespace {
+
+// The fixed-width text of d and how many of its characters are the number's, the rest being
+// the padding.
+std::size_t putFixed(const Decimal& d, int width, std::string& text) {
     PlainBuffer buf;
-    const Decimal d = decompose(x);
-    const std::size_t size = plain(d, buf);
+    const std::size_t size = plain(d, buf.data());
     // Before the point: the sign, the whole digits and at least one digit ("0.").
     const std::size_t k =
         (d.negative ? 1 : 0) + static_cast<std::size_t>(std::max(d.exponent + 1, 1));
     const std::size_t length = std::max(static_cast<std::size_t>(width), k);
-    std::string text(length, ' ');
-    std::memcpy(text.data(), buf.data(), std::min(size, length));
+    const std::size_t kept = std::min(size, length);
+    text.assign(buf.data(), kept);
+    text.resize(length, ' ');
+    return kept;
+}
+
+} // namespace
+
+std::string fixedText(double x, int width) {
+    std::string text;
+    putFixed(decompose(x), width, text);
     return text;
 }
 
@@ -344,12 +397,13 @@ double finite(std::string_view name, double x) {
 Fixed store(std::string_view name, double x, int width) {
     finite(name, x);
     Fixed q;
-    q.text = fixedText(x, width);
-    const auto back = readNumber(q.text);
-    if (!back)
+    const Decimal d = decompose(x);
+    const std::size_t kept = putFixed(d, width, q.text);
+    q.val = keptValue(d, kept, q.text);
+    // Only a text past the largest double, 15 digits rounded up from it, reads as no number.
+    if (std::isnan(q.val))
         stopRun("计算中断：" + std::string(name) + " 的定宽文本“" + q.text + "”不能读回为数", {},
                 std::string(name));
-    q.val = *back;
 #ifdef VARKEL_CHECK_FIXED
     checkReadBack(name, x, width, q);
 #endif
@@ -374,13 +428,17 @@ std::int32_t storeInt(std::string_view name, double x) {
     return *r;
 }
 
+Num::Num(double x) {
+    static_assert(sizeof text_ >= numberTextRoom + 2);
+    text_[0] = x < 0 ? '-' : ' ';
+    const std::string_view text = numberView(std::fabs(x), text_ + 1);
+    if (text.data() != text_ + 1) std::memcpy(text_ + 1, text.data(), text.size());
+    text_[text.size() + 1] = ' ';
+    size_ = static_cast<unsigned char>(text.size() + 2);
+}
+
 std::string num(double x) {
-    PlainBuffer buf;
-    const std::string_view text = numberView(std::fabs(x), buf);
-    std::string s(text.size() + 2, ' ');
-    s[0] = x < 0 ? '-' : ' ';
-    std::memcpy(s.data() + 1, text.data(), text.size());
-    return s;
+    return std::string(Num(x).view());
 }
 
 double divide(double a, double b, std::string_view divisorName) {

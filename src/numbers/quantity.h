@@ -37,7 +37,8 @@ std::optional<double> readNumber(std::string_view text);
 // changes the value's order of magnitude.
 std::string fixedText(double x, int width);
 
-// A quantity held as a text of fixed width and read back from that text.
+// A quantity held as a text of fixed width and the value that text reads as, taken from the
+// digits the text was made of.
 struct Fixed {
     std::string text;
     double val = 0;
@@ -58,6 +59,18 @@ std::int32_t storeInt(std::string_view name, double x);
 
 // Printed number: a blank or "-", the number text of |x|, one blank.
 std::string num(double x);
+
+// The same text, held without an allocation, for the lines of the book.
+class Num {
+  public:
+    Num() = default;
+    explicit Num(double x);
+    std::string_view view() const { return {text_, size_}; }
+
+  private:
+    char text_[27];
+    unsigned char size_ = 0;
+};
 
 // a / b; stops the run naming the divisor when b is 0.
 double divide(double a, double b, std::string_view divisorName);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -225,6 +226,30 @@ TEST(NumberText, AgreesWithAnExactRoundingEverywhere) {
         if (numberText(x) != referenceNumberText(x) && ++mismatches < 10)
             ADD_FAILURE() << std::setprecision(17) << x << ": " << numberText(x) << " against "
                           << referenceNumberText(x);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A stored value is taken from the digits of its text, not read back from it: it must be the
+// double the text reads as, to the last bit and the sign of a zero, at every magnitude.
+TEST(FixedText, ValueIsTheDoubleItsTextReadsAs) {
+    std::vector<double> values = awkwardValues();
+    for (double p = 1e18; p < 1e300; p *= 7.3) {
+        values.push_back(p);
+        values.push_back(-p);
+    }
+    for (const double x : {-0.0, -1e-9, -0.004, 0.0049, -0.0005})
+        values.push_back(x);
+    int mismatches = 0;
+    for (const double x : values) {
+        for (const int width : {3, 4, 5, 6, 17}) {
+            const Fixed q = store("Q", x, width);
+            const auto back = readNumber(q.text);
+            const bool same = back && std::memcmp(&*back, &q.val, sizeof q.val) == 0;
+            if (!same && ++mismatches < 10)
+                ADD_FAILURE() << "\"" << q.text << "\" holds " << std::setprecision(17) << q.val
+                              << ", reads as " << back.value_or(-1);
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }
