@@ -1,47 +1,52 @@
-// Report lines: items written one after the other with nothing between them.
+// The book as it is written: one growing buffer of GBK bytes with CR LF after every line, the
+// bytes the report file holds.
 #pragma once
 
+#include "numbers/gbk.h"
 #include "numbers/quantity.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 namespace varkel {
 
 class Report {
   public:
-    // Items are literal texts, field texts, printed numbers (num) and fixed-width texts
-    // (a Fixed, written with all its characters, padding included).
+    Report() { bytes_.reserve(16 * 1024); } // more than a whole book
+
+    // A line of items written one after the other with nothing between them: the program's
+    // texts ("…"_gbk), field texts (ASCII, having been read as numbers), printed numbers (a
+    // Num, or any number, printed as num prints it) and fixed-width texts (a Fixed, all its
+    // characters, padding included).
     template <class... Items> void line(const Items&... items) {
-        std::string& s = lines_.emplace_back((size(items) + ... + 0), '\0');
-        char* p = s.data();
-        (put(p, items), ...);
+        (put(items), ...);
+        bytes_.append("\r\n", 2);
     }
 
-    const std::vector<std::string>& lines() const { return lines_; }
-    std::vector<std::string> take() { return std::move(lines_); }
+    std::string_view bytes() const { return bytes_; }
+    std::string take() { return std::move(bytes_); }
+
+    // The lines written so far as UTF-8 text, without their line ends.
+    std::vector<std::string> lines() const;
 
   private:
-    static std::size_t size(std::string_view item) { return item.size(); }
-    static std::size_t size(const Fixed& q) { return q.text.size(); }
-    // Copies the item to p and moves p past it. A literal's length is known when this is
-    // inlined, so its copy needs no call.
-    static void put(char*& p, std::string_view item) {
-        std::memcpy(p, item.data(), item.size());
-        p += item.size();
-    }
-    static void put(char*& p, const Fixed& q) { put(p, q.text); }
+    void put(gbk::Text text) { bytes_.append(text.bytes); }
+    void put(const Fixed& q) { bytes_.append(q.text); }
+    void put(const Num& n) { bytes_.append(n.view()); }
+    void put(const std::string& fieldText);
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    void put(T x) { put(Num(static_cast<double>(x))); }
+    // Until every literal is "…"_gbk: a UTF-8 text, encoded as it is written.
+    void put(std::string_view utf8);
+    void put(const char* utf8) { put(std::string_view(utf8)); }
 
-    std::vector<std::string> lines_ = reserved();
-
-    static std::vector<std::string> reserved() {
-        std::vector<std::string> v;
-        v.reserve(256); // a whole report, so the lines are never moved
-        return v;
-    }
+    std::string bytes_;
 };
+
+// The lines of a book (GBK, CR LF after every line) as UTF-8 text, without their line ends.
+std::vector<std::string> bookLines(std::string_view book);
 
 } // namespace varkel

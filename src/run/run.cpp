@@ -5,52 +5,37 @@
 #include "numbers/gbk.h"
 #include "walls/section_five.h"
 
-#include <algorithm>
 #include <new>
 
 namespace varkel {
 namespace {
 
-void writeClosing(std::string_view dateText, Report& out) {
-    out.line("      ");
-    out.line("      ");
-    out.line("                         【计算结束时间：", dateText, "】");
+void writeClosing(gbk::Text date, Report& out) {
+    out.line("      "_gbk);
+    out.line("      "_gbk);
+    out.line("                         【计算结束时间："_gbk, date, "】"_gbk);
 }
 
-// The figures the summary shows beside the verdicts, as the book prints them.
-void summarizeFigures(const Pool& p, Summary& s) {
+// What the book concludes, as it prints it.
+Summary summaryOf(const Pool& p, const WallSummaries& walls) {
     const Quantities& q = p.q;
+    Summary s;
+    s.bearing = q.bearing;
+    s.antiFloating = {q.overall, q.local, q.KfFw};
     s.R0 = q.R0;
     s.Fk = q.Fk;
     s.G1 = q.G1;
     s.Fw1 = q.Fw1;
     s.Pt2 = q.Pt2;
     s.Pt1 = q.Pt1;
-}
-
-// The lines in the report file's form.
-std::string gbkBook(const std::vector<std::string>& lines) {
-    std::string book;
-    for (const std::string& line : lines) {
-        if (const auto c = gbk::append(book, line))
-            stopRun("计算中断：计算书中的字符" + gbk::shown(*c) + "无法用 GBK 编码");
-        book += "\r\n";
-    }
-    return book;
+    s.walls = walls;
+    return s;
 }
 
 } // namespace
 
 std::vector<std::string> RunOutput::lines() const {
-    std::string text;
-    gbk::appendUtf8(text, book); // the run wrote nothing but GBK
-    std::vector<std::string> out;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find("\r\n", start), text.size());
-        out.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return out;
+    return bookLines(book);
 }
 
 RunResult runCalculation(const Fields& input, std::string_view dateText) {
@@ -63,15 +48,14 @@ RunResult runCalculation(const Fields& input, std::string_view dateText) {
     try {
         Pool p = preparePool(input);
         Report out;
-        Summary s;
         writeDesignData(p, out);
-        s.bearing = writeBearing(p, out);
-        s.antiFloating = writeAntiFloating(p, out);
+        writeBearing(p, out);
+        writeAntiFloating(p, out);
         writeWallLoads(p, out);
-        s.walls = walls::writeSectionFive(p, out);
-        writeClosing(dateText, out);
-        summarizeFigures(p, s);
-        return RunOutput{std::move(p.f), gbkBook(out.lines()), std::move(s)};
+        const WallSummaries walls = walls::writeSectionFive(p, out);
+        writeClosing(gbk::Text{date}, out);
+        Summary summary = summaryOf(p, walls);
+        return RunOutput{std::move(p.f), out.take(), std::move(summary)};
     } catch (const RunStopped& stopped) {
         return stopped.error;
     } catch (const std::bad_alloc&) {

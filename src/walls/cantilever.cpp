@@ -9,7 +9,7 @@ namespace {
 // The largest span moment is the only quantity that depends on the wall's length S (mm).
 Fixed spanMoment(const Pool& p, const Cantilever& c, Wall w) {
     const double QA = c.QA.val, Y0 = c.Y0.val, Pt2 = p.q.Pt2.val;
-    const FieldInfo& field = *findField(w == Wall::H ? "H" : "B");
+    const Field field = w == Wall::H ? Field::H : Field::B;
     const double S = length(p, w);
     return store("Mn1",
                  (QA * Y0 - Pt2 * std::pow(Y0, 2) / 2) -
@@ -22,13 +22,13 @@ Fixed spanMoment(const Pool& p, const Cantilever& c, Wall w) {
 Cantilever closedCantilever(const Pool& p) {
     const Quantities& q = p.q;
     const double Pt1 = q.Pt1.val, Pt2 = q.Pt2.val;
-    const double H0 = p.x.H0 / 1000, H0sq = std::pow(H0, 2);
+    const double H0 = p.x.H0.mm / 1000, H0sq = std::pow(H0, 2);
     Cantilever c;
     c.Pt0 = Pt1 - Pt2;
     c.U = store("U", divide(Pt2, Pt1, "Pt1"), 3);
     const double U = c.U.val;
     c.V = store("V", std::pow(((U * 7 + std::pow(U, 2) * 9) + 4) / 20, 0.5), 3);
-    c.QA = store("QA", p.x.H0 * (Pt1 * 4 + Pt2 * 11) / 1000 / 40, 3);
+    c.QA = store("QA", p.x.H0.mm * (Pt1 * 4 + Pt2 * 11) / 1000 / 40, 3);
     c.Y0 = store("Y0", divide(H0 * (c.V.val - U), 1 - U, "1 - U"), 3);
     c.Mn1 = spanMoment(p, c, Wall::H);
     c.Mn2 = store("Mn2", -(Pt1 * 8 + Pt2 * 7) * H0sq / 120, 4);
@@ -44,7 +44,7 @@ WallSummary writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& 
     const Quantities& q = p.q;
     const bool hWall = w == Wall::H;
     const Fixed Mn1 = hWall ? c.Mn1 : spanMoment(p, c, w);
-    const std::string H0 = num(p.x.H0 / 1000), Pw = num(q.Pw);
+    const std::string H0 = num(p.x.H0.mm / 1000), Pw = num(q.Pw);
 
     writeWallHeader(w, out);
     writeRatioLine(p, w, out);
@@ -98,7 +98,7 @@ WallSummary writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& 
 
 OpenCantilever openCantilever(const Pool& p) {
     const double Pt1 = p.q.Pt1.val, Pt2 = p.q.Pt2.val, Pw = p.q.Pw;
-    const double H0sq = std::pow(p.x.H0 / 1000, 2);
+    const double H0sq = std::pow(p.x.H0.mm / 1000, 2);
     OpenCantilever c;
     c.Pt0 = Pt1 - Pt2;
     c.Mn2 = store("Mn2", (H0sq * (-(Pt1 + (Pt2 + Pt2)))) / 6, 4);

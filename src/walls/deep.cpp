@@ -103,9 +103,9 @@ WallSummary writeDeepWall(const Pool& p, Wall w, Report& out) {
         Mx[k] = store(momentNames[k], S2 * (Sx[k].val * q.Pt1.val), momentWidths[k]);
 
     // The strip is taken at 0.5·H above the bottom for the H wall, at 2·B for the B wall.
-    const double level = hWall ? x.H * 0.5 / 1000 : (x.B + x.B) / 1000;
-    const double top = (x.ht / 1000 + x.h2 / 1000) + x.H0 / 1000;
-    Fixed Py = store("Py", q.Tan2 * (rt * (top - level) + q.Pg.val), 4);
+    const double level = hWall ? x.H.mm * 0.5 / 1000 : (x.B.mm + x.B.mm) / 1000;
+    const double top = (x.ht.mm / 1000 + x.h2.mm / 1000) + x.H0.mm / 1000;
+    Fixed Py = store("Py", q.Tan2 * (soilWeight * (top - level) + q.Pg.val), 4);
 
     writeWallHeader(w, out);
     WallSummary shown{WallCase::Deep, std::nullopt, false};
@@ -118,19 +118,20 @@ WallSummary writeDeepWall(const Pool& p, Wall w, Report& out) {
     out.line(t.reason);
     out.line("     故按深池计算池壁内力");
     // Each number's text once, for both pressure lines.
-    const std::string rtText = num(rt), htText = num(x.ht / 1000), h2Text = num(x.h2 / 1000),
-                      H0Text = num(x.H0 / 1000), levelText = num(level);
+    const std::string rtText = num(soilWeight), htText = num(x.ht.mm / 1000),
+                      h2Text = num(x.h2.mm / 1000), H0Text = num(x.H0.mm / 1000),
+                      levelText = num(level);
     out.line(t.pressure);
     out.line(t.numbersLead, q.Pg, "+", rtText, " * (", htText, " +", h2Text, " +", H0Text, "- ",
              levelText, ")] * [Tan(45-", f.D1, "/2) ^ 2]");
     out.line(t.resultLead, Py, "(KN/m^2)");
 
     // The test is on 2·S for both walls, whatever height the strip is taken at.
-    if (S + S <= x.Hd) {
-        const double Hd = x.Hd / 1000;
-        const double d2 = (top - (hWall ? x.H / 1000 : x.B * 4 / 1000)) - Hd;
+    if (S + S <= x.Hd.mm) {
+        const double Hd = x.Hd.mm / 1000;
+        const double d2 = (top - (hWall ? x.H.mm / 1000 : x.B.mm * 4 / 1000)) - Hd;
         const double head = 10 * (Hd - level);
-        Py = store("Py", q.Tan2 * ((rt * d2 + q.Pg.val) + head) + head, 4);
+        Py = store("Py", q.Tan2 * ((soilWeight * d2 + q.Pg.val) + head) + head, 4);
         out.line(t.pressureWater);
         const std::string HdText = num(Hd);
         out.line(t.numbersLead, q.Pg, "+", rtText, "*(", htText, "+", h2Text, "+", H0Text, "-",
@@ -140,15 +141,15 @@ WallSummary writeDeepWall(const Pool& p, Wall w, Report& out) {
     }
 
     // The strip's moments step by step: a simplified formula could change a cut digit.
-    const FieldInfo& fieldB = *findField("B");
-    const double SB = divideByField(S, x.B, fieldB); // H / B, or B / B
+
+    const double SB = divideByField(S, x.B.mm, Field::B); // H / B, or B / B
     const double span = (S2 * Py.val) / 8;
-    const double strip = (S2 + SB * std::pow(x.B / 1000, 2)) * Py.val;
+    const double strip = (S2 + SB * std::pow(x.B.mm / 1000, 2)) * Py.val;
     const double share = divide(strip, SB + 1, hWall ? "H / B + 1" : "B / B + 1") * (1.0 / 12);
     const Fixed Msz = store("Msz", share, 5);
     const Fixed Ms = store("Ms", span - share, 4);
 
-    const std::string s = num(S / 1000), b = num(x.B / 1000);
+    const std::string s = num(S / 1000), b = num(x.B.mm / 1000);
     out.line(t.strip);
     out.line(t.span);
     out.line("                             = ", Py, " *(", s, "^2)/ 8 - 1/12 * [", Py, " * (", b,

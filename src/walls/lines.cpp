@@ -3,11 +3,11 @@
 namespace varkel::walls {
 
 double length(const Pool& p, Wall w) {
-    return w == Wall::H ? p.x.H : p.x.B;
+    return w == Wall::H ? p.x.H.mm : p.x.B.mm;
 }
 
 double ratio(const Pool& p, Wall w) {
-    return divideByField(length(p, w), p.x.H0, *findField("H0"));
+    return divideByField(length(p, w), p.x.H0.mm, Field::H0);
 }
 
 bool sameLengthTexts(const Pool& p) {

@@ -31,7 +31,7 @@ WallSummary writeOpenDeepNote(const Pool& p, Wall w, Report& out) {
 // The moments depend only on the wall height, so both walls print the same values.
 WallSummary writeOpenCantilever(const Pool& p, const OpenCantilever& c, Wall w, Report& out) {
     const Quantities& q = p.q;
-    const std::string H0 = num(p.x.H0 / 1000), Pw = num(q.Pw);
+    const std::string H0 = num(p.x.H0.mm / 1000), Pw = num(q.Pw);
     writeWallHeader(w, out);
     writeRatioLine(p, w, out);
     out.line(w == Wall::H ? "     由于  H / H0 > 3" : "     由于  B / H0 > 3");

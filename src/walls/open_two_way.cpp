@@ -83,7 +83,7 @@ struct Entry {
 // A wall handed to these blocks lies in the tables' range, so an empty lookup means a broken
 // call rather than an input to report.
 Entry entry(const Pool& p, Wall w) {
-    const double x = (p.x.H0 / 1000) / (length(p, w) / 1000);
+    const double x = (p.x.H0.mm / 1000) / (length(p, w) / 1000);
     const std::optional<RowLookup> row = tables::freeTopRow(x);
     const std::optional<double> step = row ? tables::freeTopStep(row->row) : std::nullopt;
     if (!step)

@@ -77,7 +77,7 @@ template <class T> T found(const std::optional<T>& v, Wall w) {
 }
 
 Plate plate(const Pool& p, Wall w) {
-    const double S = length(p, w), H0 = p.x.H0;
+    const double S = length(p, w), H0 = p.x.H0.mm;
     const Fixed Rs = store(w == Wall::H ? "RsH" : "RsB", S <= H0 ? S / H0 : H0 / S, 3);
     return {Rs, S <= H0 ? S : H0};
 }
@@ -88,7 +88,7 @@ double spanSquared(const Plate& pl) {
 }
 
 RowLookup uniformRow(const Pool& p, Wall w) {
-    const double S = length(p, w), H0 = p.x.H0;
+    const double S = length(p, w), H0 = p.x.H0.mm;
     const double x = S <= H0 ? S / H0 : 0;
     const double y = S > H0 ? H0 / S : 0;
     return found(tables::supportedTopUniformRow(x, y), w);
@@ -96,7 +96,7 @@ RowLookup uniformRow(const Pool& p, Wall w) {
 
 // The triangular table is entered the other way round: x for a wall at least as long as H0.
 RowLookup triangularRow(const Pool& p, Wall w) {
-    const double S = length(p, w), H0 = p.x.H0;
+    const double S = length(p, w), H0 = p.x.H0.mm;
     const double x = S >= H0 ? H0 / S : 0;
     const double y = S < H0 ? S / H0 : 0;
     return found(tables::supportedTopTriangularRow(x, y), w);

@@ -1,0 +1,43 @@
+#include "calc/report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace varkel {
+
+void Report::put(const std::string& fieldText) {
+#ifdef VARKEL_CHECK_FIXED
+    // Only a field read as a number is printed, and a number is ASCII: the same in GBK.
+    if (std::any_of(fieldText.begin(), fieldText.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        std::fprintf(stderr, "a field text beyond ASCII reached the book: \"%s\"\n",
+                     fieldText.c_str());
+        std::abort();
+    }
+#endif
+    bytes_.append(fieldText);
+}
+
+void Report::put(std::string_view utf8) {
+    if (const auto c = gbk::append(bytes_, utf8))
+        stopRun("计算中断：计算书中的字符" + gbk::shown(*c) + "无法用 GBK 编码");
+}
+
+std::vector<std::string> Report::lines() const {
+    return bookLines(bytes_);
+}
+
+std::vector<std::string> bookLines(std::string_view book) {
+    std::string text;
+    gbk::appendUtf8(text, book); // a book holds nothing but GBK
+    std::vector<std::string> out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", start), text.size());
+        out.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return out;
+}
+
+} // namespace varkel
