@@ -36,11 +36,12 @@ template <class In> struct WholeItem {
     double (*value)(const In& in);
 };
 
-// A quantity with one line, in which its formula, numbers and result follow each other.
-template <class In> struct LineItem {
+// A quantity that writes its own lines: where they differ between the walls, or where the
+// formula, the numbers and the result follow each other on one line.
+template <class In> struct LinesItem {
     std::string_view symbol;
     int width;
-    void (*line)(Report& out, const In& in, const Fixed& value);
+    void (*lines)(Report& out, const In& in, const Fixed& value);
     double (*value)(const In& in);
 };
 
@@ -52,7 +53,7 @@ template <class In> std::int32_t compute(const WholeItem<In>& item, const In& in
     return storeInt(item.symbol, item.value(in));
 }
 
-template <class In> Fixed compute(const LineItem<In>& item, const In& in) {
+template <class In> Fixed compute(const LinesItem<In>& item, const In& in) {
     return store(item.symbol, item.value(in), item.width);
 }
 
@@ -65,8 +66,8 @@ void write(Report& out, const ItemType& item, const In& in, const Value& value) 
 }
 
 template <class In>
-void write(Report& out, const LineItem<In>& item, const In& in, const Fixed& value) {
-    item.line(out, in, value);
+void write(Report& out, const LinesItem<In>& item, const In& in, const Fixed& value) {
+    item.lines(out, in, value);
 }
 
 } // namespace varkel

@@ -19,11 +19,6 @@ void Report::put(const std::string& fieldText) {
     bytes_.append(fieldText);
 }
 
-void Report::put(std::string_view utf8) {
-    if (const auto c = gbk::append(bytes_, utf8))
-        stopRun("计算中断：计算书中的字符" + gbk::shown(*c) + "无法用 GBK 编码");
-}
-
 std::vector<std::string> Report::lines() const {
     return bookLines(bytes_);
 }

@@ -39,9 +39,10 @@ class Report {
     template <class T>
     requires std::is_arithmetic_v<T>
     void put(T x) { put(Num(static_cast<double>(x))); }
-    // Until every literal is "…"_gbk: a UTF-8 text, encoded as it is written.
-    void put(std::string_view utf8);
-    void put(const char* utf8) { put(std::string_view(utf8)); }
+    // A literal of the program is "…"_gbk, encoded when the program is built; any other text
+    // is GBK already (gbk::Text).
+    void put(const char*) = delete;
+    void put(std::string_view) = delete;
 
     std::string bytes_;
 };

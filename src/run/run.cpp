@@ -52,10 +52,10 @@ RunResult runCalculation(const Fields& input, std::string_view dateText) {
         writeBearing(p, out);
         writeAntiFloating(p, out);
         writeWallLoads(p, out);
-        const WallSummaries walls = walls::writeSectionFive(p, out);
+        walls::SectionFive five = walls::writeSectionFive(p, out);
         writeClosing(gbk::Text{date}, out);
-        Summary summary = summaryOf(p, walls);
-        return RunOutput{std::move(p.f), out.take(), std::move(summary)};
+        Summary summary = summaryOf(p, five.summaries);
+        return RunOutput{std::move(p.f), out.take(), std::move(summary), std::move(five.moments)};
     } catch (const RunStopped& stopped) {
         return stopped.error;
     } catch (const std::bad_alloc&) {

@@ -15,6 +15,8 @@ struct RunOutput {
     Fields fields;    // as the run leaves them: Hw = H0's text, n1 "0" when open
     std::string book; // the book as the report file holds it: GBK, CR LF after every line
     Summary summary;  // what the book concludes
+    // Each wall's moments as section 五 printed them, for the sections after it.
+    PrintedMoments moments;
 
     // The book's lines as UTF-8 text, without their line ends.
     std::vector<std::string> lines() const;

@@ -1,32 +1,19 @@
 #include "calc/pool.h"
+#include "report_lines.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace varkel {
 namespace {
 
-using Lines = std::vector<std::string>;
+using namespace varkel::testing;
 
 Lines reportOf(const Fields& f) {
-    const RunResult r = runCalculation(f, "2026-12-21 9:05:07");
-    EXPECT_TRUE(r.ok()) << r.error().message;
-    return r.ok() ? r->lines() : Lines{};
-}
-
-bool has(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// The lines from the one that equals `first` up to, not including, the one that equals `end`.
-Lines between(const Lines& lines, const std::string& first, const std::string& end) {
-    auto b = std::find(lines.begin(), lines.end(), first);
-    auto e = std::find(b, lines.end(), end);
-    return Lines(b, e);
+    return bookOf(f);
 }
 
 const std::string sectionTwo = "    二.水池整体抗浮验算";
