@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace varkel {
 
-void Report::put(const std::string& fieldText) {
+void Report::checkAscii([[maybe_unused]] const std::string& fieldText) {
 #ifdef VARKEL_CHECK_FIXED
-    // Only a field read as a number is printed, and a number is ASCII: the same in GBK.
     if (std::any_of(fieldText.begin(), fieldText.end(),
                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         std::fprintf(stderr, "a field text beyond ASCII reached the book: \"%s\"\n",
@@ -16,11 +16,14 @@ void Report::put(const std::string& fieldText) {
         std::abort();
     }
 #endif
-    bytes_.append(fieldText);
+}
+
+void Report::grow(std::size_t size) {
+    bytes_.resize(std::max(bytes_.size() * 2, size_ + size));
 }
 
 std::vector<std::string> Report::lines() const {
-    return bookLines(bytes_);
+    return bookLines(bytes());
 }
 
 std::vector<std::string> bookLines(std::string_view book) {

@@ -5,8 +5,10 @@
 #include "numbers/gbk.h"
 #include "numbers/quantity.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -14,37 +16,69 @@ namespace varkel {
 
 class Report {
   public:
-    Report() { bytes_.reserve(16 * 1024); } // more than a whole book
+    Report() { bytes_.resize(12 * 1024); } // more than a whole book
 
     // A line of items written one after the other with nothing between them: the program's
     // texts ("…"_gbk), field texts (ASCII, having been read as numbers), printed numbers (a
     // Num, or any number, printed as num prints it) and fixed-width texts (a Fixed, all its
     // characters, padding included).
     template <class... Items> void line(const Items&... items) {
-        (put(items), ...);
-        bytes_.append("\r\n", 2);
+        // Each item's text first, the numbers formatted, then room for the whole line and one
+        // copy of each text into place: a literal's length is known where this is inlined.
+        const std::tuple<decltype(piece(items))...> pieces{piece(items)...};
+        std::apply(
+            [this](const auto&... p) {
+                const std::size_t size = (text(p).size() + ... + 2);
+                if (bytes_.size() - size_ < size) grow(size);
+                char* out = bytes_.data() + size_;
+                ((out = copy(out, text(p))), ...);
+                std::memcpy(out, "\r\n", 2);
+                size_ += size;
+            },
+            pieces);
     }
 
-    std::string_view bytes() const { return bytes_; }
-    std::string take() { return std::move(bytes_); }
+    std::string_view bytes() const { return {bytes_.data(), size_}; }
+    std::string take() {
+        bytes_.resize(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
 
     // The lines written so far as UTF-8 text, without their line ends.
     std::vector<std::string> lines() const;
 
   private:
-    void put(gbk::Text text) { bytes_.append(text.bytes); }
-    void put(const Fixed& q) { bytes_.append(q.text); }
-    void put(const Num& n) { bytes_.append(n.view()); }
-    void put(const std::string& fieldText);
+    static std::string_view piece(gbk::Text t) { return t.bytes; }
+    static std::string_view piece(const Fixed& q) { return q.text; }
+    static const Num& piece(const Num& n) { return n; }
+    static std::string_view piece(const std::string& fieldText) {
+        checkAscii(fieldText);
+        return fieldText;
+    }
     template <class T>
     requires std::is_arithmetic_v<T>
-    void put(T x) { put(Num(static_cast<double>(x))); }
+    static Num piece(T x) { return Num(static_cast<double>(x)); }
     // A literal of the program is "…"_gbk, encoded when the program is built; any other text
     // is GBK already (gbk::Text).
-    void put(const char*) = delete;
-    void put(std::string_view) = delete;
+    static std::string_view piece(const char*) = delete;
+    static std::string_view piece(std::string_view) = delete;
 
-    std::string bytes_;
+    static std::string_view text(std::string_view s) { return s; }
+    static std::string_view text(const Num& n) { return n.view(); }
+
+    // Only a field read as a number is printed, and a number is ASCII: the same in GBK. Debug
+    // and sanitizer builds check it.
+    static void checkAscii(const std::string& fieldText);
+
+    static char* copy(char* out, std::string_view s) {
+        std::memcpy(out, s.data(), s.size());
+        return out + s.size();
+    }
+    void grow(std::size_t size);
+
+    std::string bytes_; // the book is its first size_ bytes
+    std::size_t size_ = 0;
 };
 
 // The lines of a book (GBK, CR LF after every line) as UTF-8 text, without their line ends.

@@ -360,19 +360,37 @@ std::optional<double> readNumber(std::string_view text) {
 
 namespace {
 
-// The fixed-width text of d and how many of its characters are the number's, the rest being
-// the padding.
+// The fixed-width text of d: the first max(width, k) characters of its plain notation, k being
+// the characters before the point, padded with blanks. Returns how many of its characters are
+// the number's, the rest being the padding. Made in place, character by character, as the
+// texts are a few characters long.
 std::size_t putFixed(const Decimal& d, int width, std::string& text) {
-    PlainBuffer buf;
-    const std::size_t size = plain(d, buf.data());
-    // Before the point: the sign, the whole digits and at least one digit ("0.").
-    const std::size_t k =
-        (d.negative ? 1 : 0) + static_cast<std::size_t>(std::max(d.exponent + 1, 1));
-    const std::size_t length = std::max(static_cast<std::size_t>(width), k);
-    const std::size_t kept = std::min(size, length);
-    text.assign(buf.data(), kept);
-    text.resize(length, ' ');
-    return kept;
+    const int sign = d.negative ? 1 : 0, whole = d.exponent + 1;
+    const std::size_t k = static_cast<std::size_t>(sign + std::max(whole, 1));
+    text.assign(std::max(static_cast<std::size_t>(width), k), ' ');
+    char* const begin = text.data();
+    char* const end = begin + text.size();
+    char* p = begin;
+    if (d.count == 0) {
+        *p = '0';
+        return 1;
+    }
+    if (d.negative) *p++ = '-';
+    int i = 0; // the next digit of d
+    if (whole <= 0) {
+        *p++ = '0';
+        if (p < end) *p++ = '.';
+        for (int zeros = -whole; zeros > 0 && p < end; --zeros)
+            *p++ = '0';
+    } else {
+        // The whole digits are always kept, with the zeros that keep the magnitude.
+        for (int w = 0; w < whole; ++w)
+            *p++ = i < d.count ? d.digits[i++] : '0';
+        if (i < d.count && p < end) *p++ = '.';
+    }
+    while (i < d.count && p < end)
+        *p++ = d.digits[i++];
+    return static_cast<std::size_t>(p - begin);
 }
 
 } // namespace

@@ -215,11 +215,13 @@ PlateMoments plateMoments(const Pool& p, Wall w) {
 } // namespace
 
 WallRecord writeOpenTwoWayWall(const Pool& p, Wall w, Report& out) {
-    const PlateMoments m = plateMoments(p, w);
     const Fixed &Pt1 = p.q.Pt1, &Pt2 = p.q.Pt2;
     WallRecord record(WallCase::TwoWay);
     writeWallHeader(w, out);
+    // A B wall as long as the H wall has the H wall's quantities, computed without a fault
+    // just before it: they are not computed again.
     if (writtenAsTheHWall(p, w, sameLengthLine, out, record)) return record;
+    const PlateMoments m = plateMoments(p, w);
     writeRatioLine(p, w, out);
     out.line(w == Wall::H ? "     由于 0.5≤ H / H0 ≤ 3"_gbk : "     由于 0.5≤ B / H0 ≤ 3"_gbk);
     out.line("     故按三边固定、顶边自由双向板计算池壁内力"_gbk);
