@@ -14,31 +14,35 @@
 namespace varkel {
 namespace {
 
-// x rounded to 15 significant digits: its digits without trailing zeros and its decimal
-// exponent, so that |x| = d1.d2d3... * 10^exponent.
+// x rounded to 15 significant digits: its digits without trailing zeros, as an integer, and its
+// decimal exponent, so that |x| = d1.d2d3... * 10^exponent.
 struct Decimal {
     bool negative = false;
-    char digits[24];
-    int count = 0; // 0 for zero
+    std::uint64_t m = 0; // the digits d1 d2 d3 ...
+    int count = 0;       // how many; 0 for zero
     int exponent = 0;
 };
-
-// Reads "d.ddde±x" as written by to_chars in scientific form.
-void parseScientific(const char* p, const char* end, Decimal& d) {
-    if (*p == '-') {
-        d.negative = true;
-        ++p;
-    }
-    for (; *p != 'e'; ++p)
-        if (*p != '.') d.digits[d.count++] = *p;
-    std::from_chars(p + 1 + (p[1] == '+'), end, d.exponent);
-    while (d.count > 0 && d.digits[d.count - 1] == '0')
-        --d.count;
-}
 
 constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::uint64_t integerTens[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000};
 
 // "00" to "99", so that digits are made two at a time.
 constexpr std::array<char, 200> digitPairs = [] {
@@ -109,10 +113,21 @@ bool scaledDecimal(double x, Decimal& d) {
     }
     d.negative = x < 0;
     d.exponent = e;
-    // Cut on the number, not on its digits: reading back digits just written stalls.
     d.count = withoutTrailingZeros(m, 15);
-    putDigits(m, d.digits + d.count);
+    d.m = m;
     return true;
+}
+
+// Reads "d.ddde±x" as written by to_chars in scientific form, with 15 digits.
+void parseScientific(const char* p, const char* end, Decimal& d) {
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; *p != 'e'; ++p)
+        if (*p != '.') d.m = d.m * 10 + static_cast<std::uint64_t>(*p - '0'), ++d.count;
+    std::from_chars(p + 1 + (p[1] == '+'), end, d.exponent);
+    d.count = withoutTrailingZeros(d.m, d.count);
 }
 
 Decimal decompose(double x) {
@@ -123,6 +138,14 @@ Decimal decompose(double x) {
     parseScientific(buf, end, d);
     return d;
 }
+
+// The digits of d as characters, count of them.
+struct Digits {
+    char text[16];
+    explicit Digits(const Decimal& d) {
+        if (d.count > 0) putDigits(d.m, text + d.count);
+    }
+};
 
 // The longest plain decimal notation: the smallest negative subnormal, whose decimal exponent is
 // -324, is a sign, "0.", 323 zeros and 15 digits.
@@ -135,6 +158,7 @@ std::size_t plain(const Decimal& d, char* out) {
         *p = '0';
         return 1;
     }
+    const Digits digits(d);
     if (d.negative) *p++ = '-';
     const int n = d.count, whole = d.exponent + 1; // digits before the point
     const auto put = [&p](const char* from, int length) {
@@ -145,14 +169,14 @@ std::size_t plain(const Decimal& d, char* out) {
         *p++ = '0';
         *p++ = '.';
         p = std::fill_n(p, -whole, '0');
-        put(d.digits, n);
+        put(digits.text, n);
     } else if (whole >= n) {
-        put(d.digits, n);
+        put(digits.text, n);
         p = std::fill_n(p, whole - n, '0');
     } else {
-        put(d.digits, whole);
+        put(digits.text, whole);
         *p++ = '.';
-        put(d.digits + whole, n - whole);
+        put(digits.text + whole, n - whole);
     }
     return static_cast<std::size_t>(p - out);
 }
@@ -163,12 +187,13 @@ constexpr std::size_t numberTextRoom = 24;
 
 // Writes the scientific notation of d (not zero) at out and returns its length.
 std::size_t scientific(const Decimal& d, char* out) {
+    const Digits digits(d);
     char* p = out;
     if (d.negative) *p++ = '-';
-    *p++ = d.digits[0];
+    *p++ = digits.text[0];
     if (d.count > 1) {
         *p++ = '.';
-        p = std::copy(d.digits + 1, d.digits + d.count, p);
+        p = std::copy(digits.text + 1, digits.text + d.count, p);
     }
     const int e = std::abs(d.exponent);
     *p++ = 'E';
@@ -264,39 +289,6 @@ bool belowSmallestDouble(std::string_view s) {
     return wholeDigits - 1 - first + (negative ? -exponent : exponent) < 0;
 }
 
-// The value a fixed-width text reads as, from the digits it keeps of d, as readNumber would read
-// the text: the kept digits are at most 15, so they are an exact integer m, and m times or over
-// an exact power of ten is one rounding, to the nearest double, as reading the text rounds.
-// kept is the length of the text before its padding; the text is read only when the power is
-// not exact.
-double keptValue(const Decimal& d, std::size_t kept, std::string_view text) {
-    const int sign = d.negative ? 1 : 0, whole = d.exponent + 1, length = static_cast<int>(kept);
-    int n = 0; // significant digits in the text
-    if (d.count == 0)
-        n = 0;
-    else if (whole <= 0) // "0." and -whole zeros before the digits
-        n = std::clamp(length - sign - 2 + whole, 0, d.count);
-    else if (whole >= d.count) // an integer, all of it kept
-        n = d.count;
-    else // whole digits, the point, decimals
-        n = whole + std::clamp(length - sign - whole - 1, 0, d.count - whole);
-    if (n == 0) return d.negative ? -0.0 : 0.0;
-    std::uint64_t m = 0;
-    for (int i = 0; i < n; ++i)
-        m = m * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
-    const int scale = d.exponent - n + 1;
-    double v = 0;
-    if (scale >= 0 && scale <= 22)
-        v = static_cast<double>(m) * powersOfTen[scale];
-    else if (scale < 0 && scale >= -22)
-        v = static_cast<double>(m) / powersOfTen[-scale];
-    else if (const auto back = readNumber(text))
-        return *back;
-    else
-        return std::numeric_limits<double>::quiet_NaN(); // the text is no number
-    return d.negative ? -v : v;
-}
-
 #ifdef VARKEL_CHECK_FIXED
 // One unit of the last digit a fixed-width text keeps: of its last decimal, or of the fifteenth
 // significant digit when the digits after it are only the zeros that keep the magnitude.
@@ -361,22 +353,36 @@ std::optional<double> readNumber(std::string_view text) {
 namespace {
 
 // The fixed-width text of d: the first max(width, k) characters of its plain notation, k being
-// the characters before the point, padded with blanks. Returns how many of its characters are
-// the number's, the rest being the padding. Made in place, character by character, as the
-// texts are a few characters long.
-std::size_t putFixed(const Decimal& d, int width, std::string& text) {
+// the characters before the point, padded with blanks. Made in place, character by character,
+// from the few digits the text keeps.
+//
+// Returns the value the text reads as, from those digits, as readNumber would read it: they
+// are at most 15, an exact integer, and that times or over an exact power of ten is one
+// rounding to the nearest double, as reading the text rounds. Only when the power is not exact
+// is the text read; NaN when it is no number.
+double putFixed(const Decimal& d, int width, std::string& text) {
     const int sign = d.negative ? 1 : 0, whole = d.exponent + 1;
-    const std::size_t k = static_cast<std::size_t>(sign + std::max(whole, 1));
-    text.assign(std::max(static_cast<std::size_t>(width), k), ' ');
-    char* const begin = text.data();
-    char* const end = begin + text.size();
-    char* p = begin;
+    const int length = std::max(width, sign + std::max(whole, 1));
+    text.assign(static_cast<std::size_t>(length), ' ');
     if (d.count == 0) {
-        *p = '0';
-        return 1;
+        text[0] = '0';
+        return 0.0;
     }
+    // The significant digits the text holds, after "0." and -whole zeros, after the whole
+    // digits and the point, or the whole digits alone.
+    int n = d.count;
+    if (whole <= 0)
+        n = std::clamp(length - sign - 2 + whole, 0, d.count);
+    else if (whole < d.count)
+        n = whole + std::clamp(length - sign - whole - 1, 0, d.count - whole);
+    const std::uint64_t kept = d.m / integerTens[d.count - n];
+    char digits[16];
+    if (n > 0) putDigits(kept, digits + n);
+
+    char* p = text.data();
+    char* const end = p + length;
     if (d.negative) *p++ = '-';
-    int i = 0; // the next digit of d
+    int i = 0; // the next of the n digits
     if (whole <= 0) {
         *p++ = '0';
         if (p < end) *p++ = '.';
@@ -385,12 +391,24 @@ std::size_t putFixed(const Decimal& d, int width, std::string& text) {
     } else {
         // The whole digits are always kept, with the zeros that keep the magnitude.
         for (int w = 0; w < whole; ++w)
-            *p++ = i < d.count ? d.digits[i++] : '0';
-        if (i < d.count && p < end) *p++ = '.';
+            *p++ = i < n ? digits[i++] : '0';
+        if (whole < d.count && p < end) *p++ = '.';
     }
-    while (i < d.count && p < end)
-        *p++ = d.digits[i++];
-    return static_cast<std::size_t>(p - begin);
+    while (i < n)
+        *p++ = digits[i++];
+
+    if (n == 0) return d.negative ? -0.0 : 0.0;
+    const int scale = d.exponent - n + 1;
+    double v = 0;
+    if (scale >= 0 && scale <= 22)
+        v = static_cast<double>(kept) * powersOfTen[scale];
+    else if (scale < 0 && scale >= -22)
+        v = static_cast<double>(kept) / powersOfTen[-scale];
+    else if (const auto back = readNumber(text))
+        return *back;
+    else
+        return std::numeric_limits<double>::quiet_NaN();
+    return d.negative ? -v : v;
 }
 
 } // namespace
@@ -416,8 +434,7 @@ Fixed store(std::string_view name, double x, int width) {
     finite(name, x);
     Fixed q;
     const Decimal d = decompose(x);
-    const std::size_t kept = putFixed(d, width, q.text);
-    q.val = keptValue(d, kept, q.text);
+    q.val = putFixed(d, width, q.text);
     // Only a text past the largest double, 15 digits rounded up from it, reads as no number.
     if (std::isnan(q.val))
         stopRun("计算中断：" + std::string(name) + " 的定宽文本“" + q.text + "”不能读回为数", {},

@@ -193,8 +193,10 @@ double spanSquared(const Pool& p, Wall w) {
 PlateMoments plateMoments(const Pool& p, Wall w) {
     const double Pt2 = p.q.Pt2.val, Pt1 = p.q.Pt1.val, sq = spanSquared(p, w);
     PlateMoments m;
-    m.Sx40 = coefficients(Table::FreeTopUniform, entry(p, w), &Column::Sx40, &Column::Sx40Width);
-    m.Sx30 = coefficients(Table::FreeTopTriangular, entry(p, w), &Column::Sx30, &Column::Sx30Width);
+    // Both tables are entered alike.
+    const Entry e = entry(p, w);
+    m.Sx40 = coefficients(Table::FreeTopUniform, e, &Column::Sx40, &Column::Sx40Width);
+    m.Sx30 = coefficients(Table::FreeTopTriangular, e, &Column::Sx30, &Column::Sx30Width);
     for (std::size_t k = 0; k < columns.size(); ++k)
         m.Mx40[k] = store(columns[k].Mx40, sq * (m.Sx40[k].val * Pt2), columns[k].momentWidth);
     for (std::size_t k = 0; k < columns.size(); ++k)

@@ -44,6 +44,7 @@ bool writtenAsTheHWall(const Pool& p, Wall w, gbk::Text line, Report& out, WallR
 WallRecord::WallRecord(WallCase c) {
     summary.wallCase = c;
     moments.wallCase = c;
+    moments.moments.reserve(12); // the most a wall prints: an open pool's two-way wall
 }
 
 void WallRecord::result(std::string_view symbol, const Fixed& value) {
