@@ -141,7 +141,7 @@ Decimal decompose(double x) {
 
 // The digits of d as characters, count of them.
 struct Digits {
-    char text[16];
+    char text[16] = {}; // left blank for zero, whose digits are never read
     explicit Digits(const Decimal& d) {
         if (d.count > 0) putDigits(d.m, text + d.count);
     }
