@@ -89,9 +89,10 @@ std::string shown(char32_t c);
 
 } // namespace gbk
 
-// "池壁"_gbk: the GBK bytes of the literal, made when the program is built. A character that
-// GBK lacks fails the build at the literal.
-template <gbk::Literal S> consteval gbk::Text operator""_gbk() {
+// "池壁"_gbk: the GBK bytes of the literal, made when the program is built (literalBytes is a
+// constant). A character that GBK lacks fails the build at the literal. Not consteval: clang 14
+// leaves a consteval call inside a template to the linker.
+template <gbk::Literal S> constexpr gbk::Text operator""_gbk() {
     return {{gbk::literalBytes<S>.bytes, gbk::literalBytes<S>.size}};
 }
 
