@@ -18,6 +18,9 @@ double readField(const Fields& f, Field field) {
             std::string(info.name));
 }
 
+// The ratios that section 五's ratio lines show; each wall's case is chosen from its full ratio.
+constexpr FixedQuantity HH0{"H/H0", 3}, BH0{"B/H0", 3};
+
 Length length(double mm) {
     const double m = mm / 1000;
     return {mm, m, Num(m)};
@@ -91,8 +94,8 @@ Pool preparePool(const Fields& input) {
     q.qD = compute(items::qD, p);
     q.Tan2 = earthPressureCoefficient(p);
     q.Pw = waterPressure(p);
-    q.HH0 = store("H/H0", divideByField(p.x.H.mm, p.x.H0.mm, Field::H0), 3);
-    q.BH0 = store("B/H0", divideByField(p.x.B.mm, p.x.H0.mm, Field::H0), 3);
+    q.HH0 = store(HH0, divideByField(p.x.H.mm, p.x.H0.mm, Field::H0));
+    q.BH0 = store(BH0, divideByField(p.x.B.mm, p.x.H0.mm, Field::H0));
 
     // The local check's difference, then the wall pressures of 四.
     q.local = localAntiFloatingVerdict(p);

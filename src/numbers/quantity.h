@@ -51,6 +51,16 @@ double finite(std::string_view name, double x);
 // that stops the run when x is not a finite number.
 Fixed store(std::string_view name, double x, int width);
 
+// A quantity's symbol and the width of its text, declared together where no item holds them.
+struct FixedQuantity {
+    std::string_view symbol;
+    int width;
+};
+
+inline Fixed store(const FixedQuantity& q, double x) {
+    return store(q.symbol, x, q.width);
+}
+
 // Rounds to the nearest integer, halves to even; empty outside the signed 32-bit range.
 std::optional<std::int32_t> roundHalfEven(double x);
 

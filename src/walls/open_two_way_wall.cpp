@@ -157,6 +157,8 @@ struct Entry {
     Fixed R;
 };
 
+constexpr FixedQuantity RH{"RH", 3}, RB{"RB", 3};
+
 // A wall handed to these blocks lies in the tables' range, so an empty lookup means a broken
 // call rather than an input to report.
 Entry entry(const Pool& p, Wall w) {
@@ -166,7 +168,7 @@ Entry entry(const Pool& p, Wall w) {
     if (!step)
         stopRun(std::string("计算中断：") + (w == Wall::H ? "H边" : "B边") +
                 "池壁的高长比超出双向板系数表的范围，弯矩系数无法查得");
-    return {*row, *step, store(w == Wall::H ? "RH" : "RB", x, 3)};
+    return {*row, *step, store(w == Wall::H ? RH : RB, x)};
 }
 
 Six coefficients(Table t, const Entry& e, std::string_view Column::*symbol, int Column::*width) {

@@ -107,9 +107,12 @@ template <class T> T found(const std::optional<T>& v, Wall w) {
     return *v;
 }
 
+// The side ratio, the shorter side over the longer, as the tables are entered with it.
+constexpr FixedQuantity RsH{"RsH", 3}, RsB{"RsB", 3};
+
 Plate plate(const Pool& p, Wall w) {
     const double S = length(p, w), H0 = p.x.H0.mm;
-    const Fixed Rs = store(w == Wall::H ? "RsH" : "RsB", S <= H0 ? S / H0 : H0 / S, 3);
+    const Fixed Rs = store(w == Wall::H ? RsH : RsB, S <= H0 ? S / H0 : H0 / S);
     return {Rs, S <= H0 ? S : H0};
 }
 
