@@ -1,6 +1,7 @@
-// One calculation run from the sixteen field texts to the bytes of the report file.
-#include "run/run.h"
+// One calculation run from the sixteen field texts to the bytes of the report file, in
+// books per second: the run writes the book straight in GBK, so its bytes are the book.
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,16 +36,13 @@ const std::vector<Fields>& inputSets() {
 
 std::size_t runToBytes(const Fields& input) {
     const RunResult run = runCalculation(input, date);
-    if (!run.ok())
-        throw std::runtime_error(run.error); // a benchmark of a refused run measures nothing
-    const io::EncodeResult bytes = io::encodeReport(run.output->lines, io::Encoding::Gbk);
-    benchmark::DoNotOptimize(bytes.bytes->data());
-    return bytes.bytes->size();
+    if (!run.ok()) throw std::runtime_error(run.error().message); // a refused run measures nothing
+    benchmark::DoNotOptimize(run->book.data());
+    return run->book.size();
 }
 
-void runsPerSecond(benchmark::State& state, std::size_t bytes = 0) {
-    state.counters["runs/s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+void booksPerSecond(benchmark::State& state, std::size_t books, std::size_t bytes = 0) {
+    state.counters["books/s"] = benchmark::Counter(double(books), benchmark::Counter::kIsRate);
     if (bytes > 0) state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
@@ -53,7 +51,7 @@ void BM_DefaultRunToGbkBytes(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state)
         bytes = runToBytes(input);
-    runsPerSecond(state, bytes);
+    booksPerSecond(state, state.iterations(), bytes);
 }
 BENCHMARK(BM_DefaultRunToGbkBytes);
 
@@ -63,18 +61,17 @@ void BM_InputSetsRunToGbkBytes(benchmark::State& state) {
     for (auto _ : state)
         for (const Fields& input : inputSets())
             bytes += runToBytes(input);
-    state.counters["runs/s"] = benchmark::Counter(double(state.iterations() * inputSets().size()),
-                                                  benchmark::Counter::kIsRate);
+    booksPerSecond(state, state.iterations() * inputSets().size());
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_InputSetsRunToGbkBytes);
 
-// One covered pool of each wall case, with the inputs of its golden report.
+// One pool of each wall case, with the inputs of its golden report.
 void BM_WallCase(benchmark::State& state, const Fields& input) {
     std::size_t bytes = 0;
     for (auto _ : state)
         bytes = runToBytes(input);
-    runsPerSecond(state, bytes);
+    booksPerSecond(state, state.iterations(), bytes);
 }
 BENCHMARK_CAPTURE(BM_WallCase, deep_both, with({{"H", "1100"}, {"B", "1000"}, {"H0", "2400"}}));
 BENCHMARK_CAPTURE(BM_WallCase, two_way_both, Fields{});
@@ -95,26 +92,16 @@ BENCHMARK_CAPTURE(BM_WallCase, open_cantilever_both,
 BENCHMARK_CAPTURE(BM_WallCase, open_deep_both,
                   with({{"h2", "0"}, {"H", "3000"}, {"B", "3000.0"}, {"H0", "7000"}}));
 
-// The two halves apart, to see where the time goes.
-void BM_DefaultRunOnly(benchmark::State& state) {
-    const Fields input;
+// The book as UTF-8, as the terminal and the windows take it.
+void BM_DefaultBookToUtf8(benchmark::State& state) {
+    const RunResult run = runCalculation(Fields{}, date);
     for (auto _ : state) {
-        RunResult run = runCalculation(input, date);
-        benchmark::DoNotOptimize(run);
+        std::string text = io::encodeReport(*run, io::Encoding::Utf8);
+        benchmark::DoNotOptimize(text.data());
     }
-    runsPerSecond(state);
+    booksPerSecond(state, state.iterations());
 }
-BENCHMARK(BM_DefaultRunOnly);
-
-void BM_DefaultReportGbkEncodingOnly(benchmark::State& state) {
-    const std::vector<std::string> lines = runCalculation(Fields{}, date).output->lines;
-    for (auto _ : state) {
-        io::EncodeResult bytes = io::encodeReport(lines, io::Encoding::Gbk);
-        benchmark::DoNotOptimize(bytes);
-    }
-    runsPerSecond(state);
-}
-BENCHMARK(BM_DefaultReportGbkEncodingOnly);
+BENCHMARK(BM_DefaultBookToUtf8);
 
 } // namespace
 } // namespace varkel

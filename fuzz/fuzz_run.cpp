@@ -6,8 +6,8 @@
 // or a NUL included, is part of a field's text.
 
 #include "calc/fields.h"
-#include "run/run.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -86,19 +86,24 @@ bool hasNonFiniteWord(std::string_view line) {
 
 // A refused input names its field by symbol; a stopped calculation names its quantity, and
 // every quantity's symbol has a Latin letter.
-void checkError(const RunResult& r, const Fields& f) {
-    const bool input = startsWith(r.error, "输入错误：");
-    require(input || startsWith(r.error, "计算中断："), f, "error without its kind: " + r.error);
-    require(!input || !r.field.empty(), f, "input error names no field: " + r.error);
-    if (!r.field.empty()) {
-        require(varkel::findField(r.field) != nullptr, f, "error names no such field: " + r.field);
-        require(r.error.find("(" + r.field + ")") != std::string::npos, f,
-                "error does not show its field: " + r.error);
+void checkError(const varkel::Error& e, const Fields& f) {
+    const bool input = startsWith(e.message, "输入错误：");
+    require(input || startsWith(e.message, "计算中断："), f,
+            "error without its kind: " + e.message);
+    require(!input || !e.field.empty(), f, "input error names no field: " + e.message);
+    if (!e.field.empty()) {
+        require(varkel::findField(e.field) != nullptr, f, "error names no such field: " + e.field);
+        require(e.message.find("(" + e.field + ")") != std::string::npos, f,
+                "error does not show its field: " + e.message);
     }
-    require(hasAsciiLetter(r.error), f, "error names no quantity: " + r.error);
+    require(hasAsciiLetter(e.message), f, "error names no quantity: " + e.message);
+    if (!e.quantity.empty())
+        require(e.message.find(e.quantity) != std::string::npos, f,
+                "error does not show its quantity: " + e.message);
 }
 
-void checkReport(const std::vector<std::string>& lines, const Fields& f) {
+void checkReport(const varkel::RunOutput& run, const Fields& f) {
+    const std::vector<std::string> lines = run.lines();
     require(!lines.empty(), f, "empty report");
     const std::string closing = std::string(closingStart) + std::string(date) + "】";
     require(lines.back() == closing, f, "last line is not the closing line: " + lines.back());
@@ -111,13 +116,14 @@ void checkReport(const std::vector<std::string>& lines, const Fields& f) {
             fail(f, where() + "holds a line break");
         if (hasNonFiniteWord(line)) fail(f, where() + "holds inf or nan: " + line);
     }
-    const auto gbk = varkel::io::encodeReport(lines, varkel::io::Encoding::Gbk);
-    require(gbk.ok(), f, "report does not encode to GBK: " + gbk.error);
+    // The book is GBK through and through: its lines encode back to its bytes.
+    const auto gbk = varkel::io::encodeLines(lines, varkel::io::Encoding::Gbk);
+    require(gbk.ok() && *gbk == run.book, f, "the book's lines do not encode back to its bytes");
 }
 
 bool same(const RunResult& a, const RunResult& b) {
-    if (a.ok() != b.ok() || a.error != b.error || a.field != b.field) return false;
-    return !a.ok() || a.output->lines == b.output->lines;
+    if (a.ok() != b.ok()) return false;
+    return a.ok() ? a->book == b->book : a.error() == b.error();
 }
 
 } // namespace
@@ -127,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RunResult first = varkel::runCalculation(f, date);
     require(same(first, varkel::runCalculation(f, date)), f, "two runs of the same fields differ");
     if (first.ok())
-        checkReport(first.output->lines, f);
+        checkReport(*first, f);
     else
-        checkError(first, f);
+        checkError(first.error(), f);
     return 0;
 }

@@ -88,9 +88,13 @@ QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect 
 }
 
 std::optional<QString> ResultsWindow::loadReport(const QString& path) {
-    const io::ReportText report = io::readReportText(path);
-    if (!report.ok()) return report.error;
-    view_->setPlainText(report.lines->join(u'\n'));
+    const Result<std::vector<std::string>> report =
+        io::readReportText(QFile::encodeName(path).toStdString());
+    if (!report.ok()) return QString::fromStdString(report.error().message);
+    QStringList lines;
+    for (const std::string& line : *report)
+        lines << QString::fromStdString(line);
+    view_->setPlainText(lines.join(u'\n'));
     view_->moveCursor(QTextCursor::Start);
     return std::nullopt;
 }

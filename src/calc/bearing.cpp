@@ -1,114 +1,236 @@
+// 一. The bearing check: the pool's weight and water on the ground under its bottom slab.
 #include "calc/sections.h"
 
 namespace varkel {
+namespace items {
 
-void writeDesignData(const Pool& p, Report& out) {
-    const Fields& f = p.f;
-    out.line(" ");
-    out.line("                                    V a r k e l ");
-    out.line(
-        "          ============================================================================");
-    out.line("     设 计 资 料： ");
-    out.line("     池顶活荷P1=", f.P1, "(KN/m^2)", "   覆土厚度ht=", f.ht, "(mm)",
-             "  池内水位Hw=", f.Hw, "(mm)", "  容许承载力R=", f.R, "(KN/m^2)");
-    out.line("     水池长度H=", f.H, "(mm)", "       水池宽度B=", f.B, "(mm)",
-             "  池壁高度h0=", f.H0, "(mm)", "  底板外伸C1=", f.C1, "(mm)");
-    out.line("     底板厚度h1=", f.h1, "(mm)", "       顶板厚度h2=", f.h2, "(mm)",
-             "  垫层厚度h3=", num(h3), "(mm)", "  池壁厚度h4=", f.h4, "(mm)");
-    out.line("     地基承载力设计值R=", f.R, "(KPa)");
-    if (p.x.n1 > 0) out.line("     支 柱 数n1=", f.n1, "       支柱截面尺寸a1 = ", f.a1, "(mm)");
-    if (p.x.Hd > 0)
-        out.line("     地下水位高于底板Hd=", f.Hd, "(mm)", "       抗浮安全系数Kf = ", f.Kf);
-    out.line(
-        "    ________________________________________________________________________________________ ");
-    out.line(" ");
-}
+// Each formula here follows the item number the section gives it ("    ( 4 )").
+
+extern constexpr Item<Pool> AR1{
+    .symbol = "AR1",
+    .width = 5,
+    .formula = "底板面积AR1 = (H + 2 * h4 + 2 * C1) * (B + 2 * h4 + 2 * C1) "_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            const Inputs& x = p.x;
+            out.line("                     = ("_gbk, x.H.text, " + 2 * "_gbk, x.h4.text,
+                     " + 2 * "_gbk, x.C1.text, ") * ( "_gbk, x.B.text, " + 2 * "_gbk, x.h4.text,
+                     " + 2 * "_gbk, x.C1.text, ")"_gbk);
+        },
+    .result = "                     ="_gbk,
+    .unit = "(m^2)"_gbk,
+    .value =
+        [](const Pool& p) {
+            const Inputs& x = p.x;
+            return (x.H.m + 2 * x.h4.m + 2 * x.C1.m) * (x.B.m + 2 * x.h4.m + 2 * x.C1.m);
+        },
+};
+
+extern constexpr Item<Pool> AR2{
+    .symbol = "AR2",
+    .width = 5,
+    .formula = "顶板面积AR2 = (H + 2 * h4) * (B + 2 * h4) "_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            const Inputs& x = p.x;
+            out.line("                     = ("_gbk, x.H.text, " + 2 * "_gbk, x.h4.text,
+                     ") * ( "_gbk, x.B.text, " + 2 * "_gbk, x.h4.text, ")"_gbk);
+        },
+    .result = "                     ="_gbk,
+    .unit = "(m^2)"_gbk,
+    .value =
+        [](const Pool& p) {
+            const Inputs& x = p.x;
+            return (x.H.m + 2 * x.h4.m) * (x.B.m + 2 * x.h4.m);
+        },
+};
+
+// Printed only when the pool has columns; the later items are numbered on whether it is.
+extern constexpr Item<Pool> Fk1{
+    .symbol = "Fk1",
+    .width = 5,
+    .formula = "支柱重量Fk1 = 25 * a1 * a1 * H0 * n1"_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            const Inputs& x = p.x;
+            out.line("                     = 25 * "_gbk, x.a1.text, " * "_gbk, x.a1.text, " * "_gbk,
+                     x.H0.text, " * "_gbk, p.f.n1);
+        },
+    .result = "                     ="_gbk,
+    .unit = "(KN)"_gbk,
+    .value =
+        [](const Pool& p) {
+            const Inputs& x = p.x;
+            return concreteWeight * x.a1.m * x.a1.m * x.H0.m * x.n1;
+        },
+};
+
+extern constexpr Item<Pool> Pg{
+    .symbol = "Pg",
+    .width = 5,
+    .formula = "池顶荷载Pg = P1 + ht * 18 "_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            out.line("                    = "_gbk, p.f.P1, " +  "_gbk, p.x.ht.text, " * 18"_gbk);
+        },
+    .result = "                    ="_gbk,
+    .unit = "(KN/m^2)"_gbk,
+    .value = [](const Pool& p) { return p.x.P1 + p.x.ht.m * soilWeight; },
+};
+
+extern constexpr Item<Pool> CB{
+    .symbol = "CB",
+    .width = 5,
+    .formula = "池壁重量CB = 25 * (H + 2 * h4 + B) * 2 * H0 * h4"_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            const Inputs& x = p.x;
+            out.line("                    = 25 * ("_gbk, x.H.text, " + 2 * "_gbk, x.h4.text,
+                     " + "_gbk, x.B.text, ")* 2 * "_gbk, x.H0.text, " * "_gbk, x.h4.text);
+        },
+    .result = "                    ="_gbk,
+    .unit = "(KN)"_gbk,
+    .value =
+        [](const Pool& p) {
+            const Inputs& x = p.x;
+            return concreteWeight * (x.H.m + 2 * x.h4.m + x.B.m) * 2 * x.H0.m * x.h4.m;
+        },
+};
+
+extern constexpr Item<Pool> DB1{
+    .symbol = "DB1",
+    .width = 5,
+    .formula = "底板重量DB1 = 25 * AR1 * h1 "_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            out.line("                     = 25 * "_gbk, p.q.AR1, " * "_gbk, p.x.h1.text);
+        },
+    .result = "                     ="_gbk,
+    .unit = "(KN)"_gbk,
+    .value = [](const Pool& p) { return p.x.h1.m * (concreteWeight * p.q.AR1.val); },
+};
+
+extern constexpr Item<Pool> DB2{
+    .symbol = "DB2",
+    .width = 5,
+    .formula = "顶板重量DB2 = 25 * AR2 * h2"_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            out.line("                     = 25 *"_gbk, p.q.AR2, " * "_gbk, p.x.h2.text);
+        },
+    .result = "                     ="_gbk,
+    .unit = "(KN)"_gbk,
+    .value = [](const Pool& p) { return p.x.h2.m * (concreteWeight * p.q.AR2.val); },
+};
+
+extern constexpr Item<Pool> G{
+    .symbol = "G",
+    .width = 6,
+    .formula = "水池全重G = CB + DB1 + DB2 + Fk1"_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            const Quantities& q = p.q;
+            out.line("                   ="_gbk, q.CB, "+"_gbk, q.DB1, "+"_gbk, q.DB2, " +"_gbk,
+                     q.Fk1);
+        },
+    .result = "                   ="_gbk,
+    .unit = "(KN)"_gbk,
+    .value =
+        [](const Pool& p) {
+            const Quantities& q = p.q;
+            return q.CB.val + q.DB1.val + q.DB2.val + q.Fk1.val;
+        },
+};
+
+extern constexpr Item<Pool> Pwg{
+    .symbol = "Pwg",
+    .width = 5,
+    .formula = "单位面积水重Pwg = (H * B * Hw * 10) / AR1 "_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            const Inputs& x = p.x;
+            out.line("                         = ("_gbk, x.H.text, " * "_gbk, x.B.text, " * "_gbk,
+                     x.Hw.text, " * 10) / "_gbk, p.q.AR1);
+        },
+    .result = "                         ="_gbk,
+    .unit = "(KN/m^2)"_gbk,
+    .value =
+        [](const Pool& p) {
+            const Inputs& x = p.x;
+            return divide(x.H.m * x.B.m * x.Hw.m * waterWeight, p.q.AR1.val, "AR1");
+        },
+};
+
+extern constexpr Item<Pool> Pd{
+    .symbol = "Pd",
+    .width = 4,
+    .formula = "单位面积垫层重Pd = 23 * h3  "_gbk,
+    .numbers = [](Report& out,
+                  const Pool&) { out.line("                           = 23 * "_gbk, h3 / 1000); },
+    .result = "                           ="_gbk,
+    .unit = "(KN/m^2)"_gbk,
+    .value = [](const Pool&) { return cushionWeight * (h3 / 1000); },
+};
+
+extern constexpr WholeItem<Pool> R0{
+    .symbol = "R0",
+    .formula = "地基反力R0 = Pg + G / AR1 + Pwg + Pd"_gbk,
+    .numbers =
+        [](Report& out, const Pool& p) {
+            const Quantities& q = p.q;
+            out.line("                     ="_gbk, q.Pg, " + "_gbk, q.G, " / "_gbk, q.AR1,
+                     " + "_gbk, q.Pwg, " + "_gbk, q.Pd);
+        },
+    .result = "                     ="_gbk,
+    .unit = "(KN/m^2)"_gbk,
+    .value =
+        [](const Pool& p) {
+            const Quantities& q = p.q;
+            return q.Pg.val + divide(q.G.val, q.AR1.val, "AR1") + q.Pwg.val + q.Pd.val;
+        },
+};
+
+} // namespace items
 
 namespace {
 
-// The lengths (m) that several items of the section show, each converted once.
-struct Lengths {
-    std::string H, B, h4, H0;
-
-    explicit Lengths(const Inputs& x)
-        : H(num(x.H / 1000)), B(num(x.B / 1000)), h4(num(x.h4 / 1000)), H0(num(x.H0 / 1000)) {}
-};
-
-void writeAreas(const Pool& p, const Lengths& l, Report& out) {
-    const std::string &H = l.H, &B = l.B, &h4 = l.h4;
-    const std::string C1 = num(p.x.C1 / 1000);
-    out.line("    ( 1 )底板面积AR1 = (H + 2 * h4 + 2 * C1) * (B + 2 * h4 + 2 * C1) ");
-    out.line("                     = (", H, " + 2 * ", h4, " + 2 * ", C1, ") * ( ", B, " + 2 * ",
-             h4, " + 2 * ", C1, ")");
-    out.line("                     =", p.q.AR1, "(m^2)");
-    out.line("    ( 2 )顶板面积AR2 = (H + 2 * h4) * (B + 2 * h4) ");
-    out.line("                     = (", H, " + 2 * ", h4, ") * ( ", B, " + 2 * ", h4, ")");
-    out.line("                     =", p.q.AR2, "(m^2)");
-}
-
-void writeColumns(const Pool& p, const Lengths& l, Report& out) {
-    const std::string a1 = num(p.x.a1 / 1000);
-    out.line("    ( 3 )支柱重量Fk1 = 25 * a1 * a1 * H0 * n1");
-    out.line("                     = 25 * ", a1, " * ", a1, " * ", l.H0, " * ", p.f.n1);
-    out.line("                     =", p.q.Fk1, "(KN)");
-}
-
-// Items 4 to 11; c shifts their numbers when the pool has no columns.
-void writeWeights(const Pool& p, const Lengths& l, int c, Report& out) {
-    const Inputs& x = p.x;
-    const Quantities& q = p.q;
-    const std::string &H = l.H, &B = l.B, &h4 = l.h4;
-    out.line("    (", num(4 - c), ")池顶荷载Pg = P1 + ht * 18 ");
-    out.line("                    = ", p.f.P1, " +  ", num(x.ht / 1000), " * 18");
-    out.line("                    =", q.Pg, "(KN/m^2)");
-    out.line("    (", num(5 - c), ")池壁重量CB = 25 * (H + 2 * h4 + B) * 2 * H0 * h4");
-    out.line("                    = 25 * (", H, " + 2 * ", h4, " + ", B, ")* 2 * ", l.H0, " * ",
-             h4);
-    out.line("                    =", q.CB, "(KN)");
-    out.line("    (", num(6 - c), ")底板重量DB1 = 25 * AR1 * h1 ");
-    out.line("                     = 25 * ", q.AR1, " * ", num(x.h1 / 1000));
-    out.line("                     =", q.DB1, "(KN)");
-    out.line("    (", num(7 - c), ")顶板重量DB2 = 25 * AR2 * h2");
-    out.line("                     = 25 *", q.AR2, " * ", num(x.h2 / 1000));
-    out.line("                     =", q.DB2, "(KN)");
-    out.line("    (", num(8 - c), ")水池全重G = CB + DB1 + DB2 + Fk1");
-    out.line("                   =", q.CB, "+", q.DB1, "+", q.DB2, " +", q.Fk1);
-    out.line("                   =", q.G, "(KN)");
-}
-
-void writeBasePressure(const Pool& p, const Lengths& l, int c, Report& out) {
-    const Inputs& x = p.x;
-    const Quantities& q = p.q;
-    out.line("    (", num(9 - c), ")单位面积水重Pwg = (H * B * Hw * 10) / AR1 ");
-    out.line("                         = (", l.H, " * ", l.B, " * ", num(x.Hw / 1000), " * 10) / ",
-             q.AR1);
-    out.line("                         =", q.Pwg, "(KN/m^2)");
-    out.line("    (", num(10 - c), ")单位面积垫层重Pd = 23 * h3  ");
-    out.line("                           = 23 * ", num(h3 / 1000.0));
-    out.line("                           =", q.Pd, "(KN/m^2)");
-    out.line("    (", num(11 - c), ")地基反力R0 = Pg + G / AR1 + Pwg + Pd");
-    out.line("                     =", q.Pg, " + ", q.G, " / ", q.AR1, " + ", q.Pwg, " + ", q.Pd);
-    out.line("                     =", num(q.R0), "(KN/m^2)");
+// "    ( k )" and the item's formula, then its numbers and its result.
+template <class ItemType, class Value>
+void writeNumbered(Report& out, int number, const ItemType& item, const Pool& p,
+                   const Value& value) {
+    out.line("    ("_gbk, number, ")"_gbk, item.formula);
+    item.numbers(out, p);
+    out.line(item.result, value, item.unit);
 }
 
 } // namespace
 
-Verdict writeBearing(const Pool& p, Report& out) {
+Verdict bearingVerdict(const Pool& p) {
+    return p.x.R > p.q.R0 ? Verdict::Sufficient : Verdict::Insufficient;
+}
+
+void writeBearing(const Pool& p, Report& out) {
+    const Quantities& q = p.q;
+    // Items 4 to 11 move up by one when the pool has no columns; a negative count keeps them.
     const int c = p.x.n1 == 0 ? 1 : 0;
-    out.line("     一.地基承载力验算");
-    const Lengths l(p.x);
-    writeAreas(p, l, out);
-    if (p.x.n1 > 0) writeColumns(p, l, out);
-    writeWeights(p, l, c, out);
-    writeBasePressure(p, l, c, out);
-    if (p.x.R > p.q.R0) {
-        out.line("            R0 = ", num(p.q.R0), "(KN/m^2) < R = ", p.f.R, "(KN /m^2) ",
-                 "  地基承载力满足要求!");
-        return Verdict::Sufficient;
-    }
-    out.line("            R0 = ", num(p.q.R0), "(KN/m^2) > R =", p.f.R, "(KN/m^2)",
-             "  ****地基承载力不足****");
-    return Verdict::Insufficient;
+    out.line("     一.地基承载力验算"_gbk);
+    writeNumbered(out, 1, items::AR1, p, q.AR1);
+    writeNumbered(out, 2, items::AR2, p, q.AR2);
+    if (p.x.n1 > 0) writeNumbered(out, 3, items::Fk1, p, q.Fk1);
+    writeNumbered(out, 4 - c, items::Pg, p, q.Pg);
+    writeNumbered(out, 5 - c, items::CB, p, q.CB);
+    writeNumbered(out, 6 - c, items::DB1, p, q.DB1);
+    writeNumbered(out, 7 - c, items::DB2, p, q.DB2);
+    writeNumbered(out, 8 - c, items::G, p, q.G);
+    writeNumbered(out, 9 - c, items::Pwg, p, q.Pwg);
+    writeNumbered(out, 10 - c, items::Pd, p, q.Pd);
+    writeNumbered(out, 11 - c, items::R0, p, q.R0);
+    if (q.bearing == Verdict::Sufficient)
+        out.line("            R0 = "_gbk, q.R0, "(KN/m^2) < R = "_gbk, p.f.R, "(KN /m^2) "_gbk,
+                 "  地基承载力满足要求!"_gbk);
+    else
+        out.line("            R0 = "_gbk, q.R0, "(KN/m^2) > R ="_gbk, p.f.R, "(KN/m^2)"_gbk,
+                 "  ****地基承载力不足****"_gbk);
 }
 
 } // namespace varkel

@@ -1,47 +1,87 @@
-// Report lines: items written one after the other with nothing between them.
+// The book as it is written: one growing buffer of GBK bytes with CR LF after every line, the
+// bytes the report file holds.
 #pragma once
 
+#include "numbers/gbk.h"
 #include "numbers/quantity.h"
 
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace varkel {
 
 class Report {
   public:
-    // Items are literal texts, field texts, printed numbers (num) and fixed-width texts
-    // (a Fixed, written with all its characters, padding included).
+    Report() { bytes_.resize(12 * 1024); } // more than a whole book
+
+    // A line of items written one after the other with nothing between them: the program's
+    // texts ("…"_gbk), field texts (ASCII, having been read as numbers), printed numbers (a
+    // Num, or any number, printed as num prints it) and fixed-width texts (a Fixed, all its
+    // characters, padding included).
     template <class... Items> void line(const Items&... items) {
-        std::string& s = lines_.emplace_back((size(items) + ... + 0), '\0');
-        char* p = s.data();
-        (put(p, items), ...);
+        // Each item's text first, the numbers formatted, then room for the whole line and one
+        // copy of each text into place: a literal's length is known where this is inlined.
+        const std::tuple<decltype(piece(items))...> pieces{piece(items)...};
+        std::apply(
+            [this](const auto&... p) {
+                const std::size_t size = (text(p).size() + ... + 2);
+                if (bytes_.size() - size_ < size) grow(size);
+                char* out = bytes_.data() + size_;
+                ((out = copy(out, text(p))), ...);
+                std::memcpy(out, "\r\n", 2);
+                size_ += size;
+            },
+            pieces);
     }
 
-    const std::vector<std::string>& lines() const { return lines_; }
-    std::vector<std::string> take() { return std::move(lines_); }
+    std::string_view bytes() const { return {bytes_.data(), size_}; }
+    std::string take() {
+        bytes_.resize(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
+
+    // The lines written so far as UTF-8 text, without their line ends.
+    std::vector<std::string> lines() const;
 
   private:
-    static std::size_t size(std::string_view item) { return item.size(); }
-    static std::size_t size(const Fixed& q) { return q.text.size(); }
-    // Copies the item to p and moves p past it. A literal's length is known when this is
-    // inlined, so its copy needs no call.
-    static void put(char*& p, std::string_view item) {
-        std::memcpy(p, item.data(), item.size());
-        p += item.size();
+    static std::string_view piece(gbk::Text t) { return t.bytes; }
+    static std::string_view piece(const Fixed& q) { return q.text; }
+    static const Num& piece(const Num& n) { return n; }
+    static std::string_view piece(const std::string& fieldText) {
+        checkAscii(fieldText);
+        return fieldText;
     }
-    static void put(char*& p, const Fixed& q) { put(p, q.text); }
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    static Num piece(T x) { return Num(static_cast<double>(x)); }
+    // A literal of the program is "…"_gbk, encoded when the program is built; any other text
+    // is GBK already (gbk::Text).
+    static std::string_view piece(const char*) = delete;
+    static std::string_view piece(std::string_view) = delete;
 
-    std::vector<std::string> lines_ = reserved();
+    static std::string_view text(std::string_view s) { return s; }
+    static std::string_view text(const Num& n) { return n.view(); }
 
-    static std::vector<std::string> reserved() {
-        std::vector<std::string> v;
-        v.reserve(256); // a whole report, so the lines are never moved
-        return v;
+    // Only a field read as a number is printed, and a number is ASCII: the same in GBK. Debug
+    // and sanitizer builds check it.
+    static void checkAscii(const std::string& fieldText);
+
+    static char* copy(char* out, std::string_view s) {
+        std::memcpy(out, s.data(), s.size());
+        return out + s.size();
     }
+    void grow(std::size_t size);
+
+    std::string bytes_; // the book is its first size_ bytes
+    std::size_t size_ = 0;
 };
+
+// The lines of a book (GBK, CR LF after every line) as UTF-8 text, without their line ends.
+std::vector<std::string> bookLines(std::string_view book);
 
 } // namespace varkel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace varkel {
 
@@ -44,6 +45,24 @@ struct WallSummary {
 
 struct WallSummaries {
     WallSummary H, B;
+};
+
+// What section 五 printed for one wall, for the sections after it.
+struct WallMoments {
+    std::optional<WallCase> wallCase;
+    // The moments the block prints as its results, in book order: a sum, never the parts it is
+    // made of (the two-way walls' Mx412, Mx312 or Mx401, Mx301 and their kin).
+    std::vector<Moment> moments;
+    // The B wall's block only sends the reader to the H wall ("参见H边", "同H边"): its moments
+    // are the H wall's, and moments is empty.
+    bool refersToH = false;
+    // The block prints no moments at all: an open pool's deep wall, of which only a note says
+    // how it would be computed.
+    bool noMoments = false;
+};
+
+struct PrintedMoments {
+    WallMoments H, B;
 };
 
 // What sections 二 and 三 conclude; KfFw is set when section 二 prints a verdict.

@@ -1,7 +1,9 @@
 // The report as bytes: GBK for the report file, UTF-8 for a terminal.
 #pragma once
 
-#include <optional>
+#include "numbers/error.h"
+#include "run/run.h"
+
 #include <string>
 #include <vector>
 
@@ -9,15 +11,12 @@ namespace varkel::io {
 
 enum class Encoding { Gbk, Utf8 };
 
-struct EncodeResult {
-    std::optional<std::string> bytes;
-    std::string error; // set when bytes is empty, in Chinese
+// The book of a run: the GBK bytes the run wrote, or those decoded to UTF-8. Every line is
+// followed by CR LF, the last one too; no byte-order mark.
+std::string encodeReport(const RunOutput& run, Encoding encoding);
 
-    bool ok() const { return bytes.has_value(); }
-};
-
-// Every line is followed by CR LF, the last one too; no byte-order mark. A character that GBK
-// cannot represent is an error, never a replacement mark in the report.
-EncodeResult encodeReport(const std::vector<std::string>& lines, Encoding encoding);
+// Lines of UTF-8 text in the same form. A character that GBK cannot represent is an error that
+// names its line and the character, never a replacement mark.
+Result<std::string> encodeLines(const std::vector<std::string>& lines, Encoding encoding);
 
 } // namespace varkel::io

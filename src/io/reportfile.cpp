@@ -37,11 +37,12 @@ Result<std::string> reportFilePath() {
 WrittenBook writeBook(const Fields& input, std::string_view dateText, Encoding encoding,
                       const BookWriter& write) {
     RunResult run = runCalculation(input, dateText);
-    if (!run.ok()) return {Error{std::move(run.error), std::move(run.field), {}}};
-    const EncodeResult bytes = encodeReport(run.output->lines, encoding);
-    if (!bytes.ok()) return {Error{bytes.error, {}, {}}};
-    if (Status written = write(*bytes.bytes); !written) return {written.error(), true};
-    return {std::move(*run.output)};
+    if (!run.ok()) return {run.error()};
+    // The book is GBK already: only another encoding makes a copy.
+    const std::string utf8 = encoding == Encoding::Gbk ? std::string() : encodeReport(*run, encoding);
+    const std::string_view bytes = encoding == Encoding::Gbk ? std::string_view(run->book) : utf8;
+    if (Status written = write(bytes); !written) return {written.error(), true};
+    return {std::move(*run)};
 }
 
 Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText) {

@@ -1,39 +1,49 @@
 #include "io/reporttext.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStringDecoder>
+#include "numbers/gbk.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace varkel::io {
 namespace {
 
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
+Error failed(std::string message) {
+    return Error{std::move(message), {}, {}};
 }
 
-ReportText failed(QString error) {
-    return {std::nullopt, std::move(error)};
-}
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 } // namespace
 
-ReportText readReportText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(u"无法打开计算书文件“"_qs + shown(path) + u"”："_qs + file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failed(u"无法读取计算书文件“"_qs + shown(path) + u"”："_qs + file.errorString());
-    QStringDecoder gbk("GBK", QStringConverter::Flag::Stateless);
-    if (!gbk.isValid())
-        return failed(u"本机的 Qt 不支持 GBK 编码，无法显示计算书文件“"_qs + shown(path) + u"”"_qs);
-    QString text = gbk.decode(bytes);
-    if (gbk.hasError())
-        return failed(u"计算书文件“"_qs + shown(path) + u"”不是 GBK 编码的文本，无法显示"_qs);
-    if (text.isEmpty()) return {QStringList(), {}};
+Result<std::vector<std::string>> readReportText(const std::string& path) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return failed("无法打开计算书文件“" + path + "”：" + std::strerror(errno));
+    std::string bytes;
+    char chunk[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.append(chunk, n);
+    if (std::ferror(file.get()))
+        return failed("无法读取计算书文件“" + path + "”：" + std::strerror(errno));
+    std::string text;
+    if (!gbk::appendUtf8(text, bytes))
+        return failed("计算书文件“" + path + "”不是 GBK 编码的文本，无法显示");
     // Every line ends with CR LF, the last one too: nothing follows it.
-    if (text.endsWith(u"\r\n")) text.chop(2);
-    return {text.split(u"\r\n"_qs), {}};
+    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    std::vector<std::string> lines;
+    if (bytes.empty()) return lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
 }
 
 } // namespace varkel::io

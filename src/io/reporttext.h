@@ -1,22 +1,16 @@
-// The report file read back for showing: its lines as text.
+// The report file read back for showing: its lines as UTF-8 text.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "numbers/error.h"
 
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace varkel::io {
 
-struct ReportText {
-    std::optional<QStringList> lines; // without their line ends
-    QString error;                    // set when lines is empty: in Chinese, naming the path
-
-    bool ok() const { return lines.has_value(); }
-};
-
-// The file at path as GBK text with CR LF after every line. Bytes that are not GBK are an
-// error, not replacement marks in the view.
-ReportText readReportText(const QString& path);
+// The file at path as GBK text with CR LF after every line, its lines without their ends.
+// Bytes that are not GBK are an error, not replacement marks in the view; every message names
+// the path.
+Result<std::vector<std::string>> readReportText(const std::string& path);
 
 } // namespace varkel::io

@@ -14,31 +14,35 @@
 namespace varkel {
 namespace {
 
-// x rounded to 15 significant digits: its digits without trailing zeros and its decimal
-// exponent, so that |x| = d1.d2d3... * 10^exponent.
+// x rounded to 15 significant digits: its digits without trailing zeros, as an integer, and its
+// decimal exponent, so that |x| = d1.d2d3... * 10^exponent.
 struct Decimal {
     bool negative = false;
-    char digits[24];
-    int count = 0; // 0 for zero
+    std::uint64_t m = 0; // the digits d1 d2 d3 ...
+    int count = 0;       // how many; 0 for zero
     int exponent = 0;
 };
-
-// Reads "d.ddde±x" as written by to_chars in scientific form.
-void parseScientific(const char* p, const char* end, Decimal& d) {
-    if (*p == '-') {
-        d.negative = true;
-        ++p;
-    }
-    for (; *p != 'e'; ++p)
-        if (*p != '.') d.digits[d.count++] = *p;
-    std::from_chars(p + 1 + (p[1] == '+'), end, d.exponent);
-    while (d.count > 0 && d.digits[d.count - 1] == '0')
-        --d.count;
-}
 
 constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::uint64_t integerTens[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000};
 
 // "00" to "99", so that digits are made two at a time.
 constexpr std::array<char, 200> digitPairs = [] {
@@ -109,10 +113,21 @@ bool scaledDecimal(double x, Decimal& d) {
     }
     d.negative = x < 0;
     d.exponent = e;
-    // Cut on the number, not on its digits: reading back digits just written stalls.
     d.count = withoutTrailingZeros(m, 15);
-    putDigits(m, d.digits + d.count);
+    d.m = m;
     return true;
+}
+
+// Reads "d.ddde±x" as written by to_chars in scientific form, with 15 digits.
+void parseScientific(const char* p, const char* end, Decimal& d) {
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; *p != 'e'; ++p)
+        if (*p != '.') d.m = d.m * 10 + static_cast<std::uint64_t>(*p - '0'), ++d.count;
+    std::from_chars(p + 1 + (p[1] == '+'), end, d.exponent);
+    d.count = withoutTrailingZeros(d.m, d.count);
 }
 
 Decimal decompose(double x) {
@@ -124,17 +139,26 @@ Decimal decompose(double x) {
     return d;
 }
 
+// The digits of d as characters, count of them.
+struct Digits {
+    char text[16] = {}; // left blank for zero, whose digits are never read
+    explicit Digits(const Decimal& d) {
+        if (d.count > 0) putDigits(d.m, text + d.count);
+    }
+};
+
 // The longest plain decimal notation: the smallest negative subnormal, whose decimal exponent is
 // -324, is a sign, "0.", 323 zeros and 15 digits.
 using PlainBuffer = std::array<char, 1 + 2 + 323 + 15>;
 
-// Writes the plain decimal notation of d into buf and returns its length.
-std::size_t plain(const Decimal& d, PlainBuffer& buf) {
-    char* p = buf.data();
+// Writes the plain decimal notation of d at out, which has room for it, and returns its length.
+std::size_t plain(const Decimal& d, char* out) {
+    char* p = out;
     if (d.count == 0) {
         *p = '0';
         return 1;
     }
+    const Digits digits(d);
     if (d.negative) *p++ = '-';
     const int n = d.count, whole = d.exponent + 1; // digits before the point
     const auto put = [&p](const char* from, int length) {
@@ -145,42 +169,47 @@ std::size_t plain(const Decimal& d, PlainBuffer& buf) {
         *p++ = '0';
         *p++ = '.';
         p = std::fill_n(p, -whole, '0');
-        put(d.digits, n);
+        put(digits.text, n);
     } else if (whole >= n) {
-        put(d.digits, n);
+        put(digits.text, n);
         p = std::fill_n(p, whole - n, '0');
     } else {
-        put(d.digits, whole);
+        put(digits.text, whole);
         *p++ = '.';
-        put(d.digits + whole, n - whole);
+        put(digits.text + whole, n - whole);
     }
-    return static_cast<std::size_t>(p - buf.data());
+    return static_cast<std::size_t>(p - out);
 }
 
-// Writes the scientific notation of d (not zero) into buf and returns its length.
-std::size_t scientific(const Decimal& d, PlainBuffer& buf) {
-    char* p = buf.data();
+// The longest number text: a sign, 15 digits and a point in plain notation (decimal exponents
+// -4 to 14), or a sign, 15 digits, a point and "E-324" in scientific notation.
+constexpr std::size_t numberTextRoom = 24;
+
+// Writes the scientific notation of d (not zero) at out and returns its length.
+std::size_t scientific(const Decimal& d, char* out) {
+    const Digits digits(d);
+    char* p = out;
     if (d.negative) *p++ = '-';
-    *p++ = d.digits[0];
+    *p++ = digits.text[0];
     if (d.count > 1) {
         *p++ = '.';
-        p = std::copy(d.digits + 1, d.digits + d.count, p);
+        p = std::copy(digits.text + 1, digits.text + d.count, p);
     }
     const int e = std::abs(d.exponent);
     *p++ = 'E';
     *p++ = d.exponent < 0 ? '-' : '+';
     if (e < 10) *p++ = '0';
-    p = std::to_chars(p, buf.data() + buf.size(), e).ptr;
-    return static_cast<std::size_t>(p - buf.data());
+    p = std::to_chars(p, out + numberTextRoom, e).ptr;
+    return static_cast<std::size_t>(p - out);
 }
 
-// The number text of x, in buf unless it is a constant.
-std::string_view numberView(double x, PlainBuffer& buf) {
+// The number text of x, at out (numberTextRoom characters) unless it is a constant.
+std::string_view numberView(double x, char* out) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
     const Decimal d = decompose(x);
-    if (d.count == 0 || (d.exponent >= -4 && d.exponent <= 14)) return {buf.data(), plain(d, buf)};
-    return {buf.data(), scientific(d, buf)};
+    if (d.count == 0 || (d.exponent >= -4 && d.exponent <= 14)) return {out, plain(d, out)};
+    return {out, scientific(d, out)};
 }
 
 bool isDigit(char c) {
@@ -280,7 +309,11 @@ void checkReadBack(std::string_view name, double x, int width, const Fixed& q) {
     const bool wide = t.size() > static_cast<std::size_t>(width);
     const bool shapeOk = t.size() >= static_cast<std::size_t>(width) &&
                          (!wide || t.find_first_of(". ") == std::string_view::npos);
-    if (shapeOk && std::fabs(q.val - x) < lastDigitUnit(t, decompose(x))) return;
+    // The value is the one the text reads as, to the last bit and the sign of a zero.
+    const auto back = readNumber(t);
+    const bool readsAsItsValue =
+        back && std::bit_cast<std::uint64_t>(*back) == std::bit_cast<std::uint64_t>(q.val);
+    if (shapeOk && readsAsItsValue && std::fabs(q.val - x) < lastDigitUnit(t, decompose(x))) return;
     std::fprintf(stderr,
                  "fixed-width text check failed: %.*s = %.17g at width %d is \"%s\", "
                  "read back as %.17g\n",
@@ -292,13 +325,13 @@ void checkReadBack(std::string_view name, double x, int width, const Fixed& q) {
 } // namespace
 
 std::string numberText(double x) {
-    PlainBuffer buf;
-    return std::string(numberView(x, buf));
+    char text[numberTextRoom];
+    return std::string(numberView(x, text));
 }
 
 std::string plainNumberText(double x) {
     PlainBuffer buf;
-    return std::string(buf.data(), plain(decompose(x), buf));
+    return std::string(buf.data(), plain(decompose(x), buf.data()));
 }
 
 std::optional<double> readNumber(std::string_view text) {
@@ -317,34 +350,95 @@ std::optional<double> readNumber(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The fixed-width text of d: the first max(width, k) characters of its plain notation, k being
+// the characters before the point, padded with blanks. Made in place, character by character,
+// from the few digits the text keeps.
+//
+// Returns the value the text reads as, from those digits, as readNumber would read it: they
+// are at most 15, an exact integer, and that times or over an exact power of ten is one
+// rounding to the nearest double, as reading the text rounds. Only when the power is not exact
+// is the text read; NaN when it is no number.
+double putFixed(const Decimal& d, int width, std::string& text) {
+    const int sign = d.negative ? 1 : 0, whole = d.exponent + 1;
+    const int length = std::max(width, sign + std::max(whole, 1));
+    text.assign(static_cast<std::size_t>(length), ' ');
+    if (d.count == 0) {
+        text[0] = '0';
+        return 0.0;
+    }
+    // The significant digits the text holds, after "0." and -whole zeros, after the whole
+    // digits and the point, or the whole digits alone.
+    int n = d.count;
+    if (whole <= 0)
+        n = std::clamp(length - sign - 2 + whole, 0, d.count);
+    else if (whole < d.count)
+        n = whole + std::clamp(length - sign - whole - 1, 0, d.count - whole);
+    const std::uint64_t kept = d.m / integerTens[d.count - n];
+    char digits[16];
+    if (n > 0) putDigits(kept, digits + n);
+
+    char* p = text.data();
+    char* const end = p + length;
+    if (d.negative) *p++ = '-';
+    int i = 0; // the next of the n digits
+    if (whole <= 0) {
+        *p++ = '0';
+        if (p < end) *p++ = '.';
+        for (int zeros = -whole; zeros > 0 && p < end; --zeros)
+            *p++ = '0';
+    } else {
+        // The whole digits are always kept, with the zeros that keep the magnitude.
+        for (int w = 0; w < whole; ++w)
+            *p++ = i < n ? digits[i++] : '0';
+        if (whole < d.count && p < end) *p++ = '.';
+    }
+    while (i < n)
+        *p++ = digits[i++];
+
+    if (n == 0) return d.negative ? -0.0 : 0.0;
+    const int scale = d.exponent - n + 1;
+    double v = 0;
+    if (scale >= 0 && scale <= 22)
+        v = static_cast<double>(kept) * powersOfTen[scale];
+    else if (scale < 0 && scale >= -22)
+        v = static_cast<double>(kept) / powersOfTen[-scale];
+    else if (const auto back = readNumber(text))
+        return *back;
+    else
+        return std::numeric_limits<double>::quiet_NaN();
+    return d.negative ? -v : v;
+}
+
+} // namespace
+
 std::string fixedText(double x, int width) {
-    PlainBuffer buf;
-    const Decimal d = decompose(x);
-    const std::size_t size = plain(d, buf);
-    // Before the point: the sign, the whole digits and at least one digit ("0.").
-    const std::size_t k =
-        (d.negative ? 1 : 0) + static_cast<std::size_t>(std::max(d.exponent + 1, 1));
-    const std::size_t length = std::max(static_cast<std::size_t>(width), k);
-    std::string text(length, ' ');
-    std::memcpy(text.data(), buf.data(), std::min(size, length));
+    std::string text;
+    putFixed(decompose(x), width, text);
     return text;
+}
+
+void stopRun(std::string message, std::string field, std::string quantity) {
+    throw RunStopped{Error{std::move(message), std::move(field), std::move(quantity)}};
 }
 
 double finite(std::string_view name, double x) {
     if (!std::isfinite(x))
-        throw CalcError("计算中断：" + std::string(name) + " 的计算结果不是有限的数");
+        stopRun("计算中断：" + std::string(name) + " 的计算结果不是有限的数", {},
+                std::string(name));
     return x;
 }
 
 Fixed store(std::string_view name, double x, int width) {
     finite(name, x);
     Fixed q;
-    q.text = fixedText(x, width);
-    const auto back = readNumber(q.text);
-    if (!back)
-        throw CalcError("计算中断：" + std::string(name) + " 的定宽文本“" + q.text +
-                        "”不能读回为数");
-    q.val = *back;
+    const Decimal d = decompose(x);
+    q.val = putFixed(d, width, q.text);
+    // Only a text past the largest double, 15 digits rounded up from it, reads as no number.
+    if (std::isnan(q.val))
+        stopRun("计算中断：" + std::string(name) + " 的定宽文本“" + q.text + "”不能读回为数", {},
+                std::string(name));
 #ifdef VARKEL_CHECK_FIXED
     checkReadBack(name, x, width, q);
 #endif
@@ -364,22 +458,28 @@ std::optional<std::int32_t> roundHalfEven(double x) {
 std::int32_t storeInt(std::string_view name, double x) {
     const auto r = roundHalfEven(x);
     if (!r)
-        throw CalcError("计算中断：" + std::string(name) + " 取整后超出整数范围（" + numberText(x) +
-                        "）");
+        stopRun("计算中断：" + std::string(name) + " 取整后超出整数范围（" + numberText(x) + "）",
+                {}, std::string(name));
     return *r;
 }
 
+Num::Num(double x) {
+    static_assert(sizeof text_ >= numberTextRoom + 2);
+    text_[0] = x < 0 ? '-' : ' ';
+    const std::string_view text = numberView(std::fabs(x), text_ + 1);
+    if (text.data() != text_ + 1) std::memcpy(text_ + 1, text.data(), text.size());
+    text_[text.size() + 1] = ' ';
+    size_ = static_cast<unsigned char>(text.size() + 2);
+}
+
 std::string num(double x) {
-    PlainBuffer buf;
-    const std::string_view text = numberView(std::fabs(x), buf);
-    std::string s(text.size() + 2, ' ');
-    s[0] = x < 0 ? '-' : ' ';
-    std::memcpy(s.data() + 1, text.data(), text.size());
-    return s;
+    return std::string(Num(x).view());
 }
 
 double divide(double a, double b, std::string_view divisorName) {
-    if (b == 0) throw CalcError("计算中断：除数 " + std::string(divisorName) + " 为 0");
+    if (b == 0)
+        stopRun("计算中断：除数 " + std::string(divisorName) + " 为 0", {},
+                std::string(divisorName));
     return a / b;
 }
 

@@ -1,26 +1,25 @@
 // Quantity texts: how every number of a calculation is written and read back.
 #pragma once
 
+#include "numbers/error.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace varkel {
 
-// A run that cannot go on. The message is shown to the user as it stands; field names the
-// input field at fault ("H0"), empty when the fault is in a computed quantity.
-class CalcError : public std::runtime_error {
-  public:
-    explicit CalcError(const std::string& message, std::string field = {})
-        : std::runtime_error(message), field_(std::move(field)) {}
-    const std::string& field() const { return field_; }
-
-  private:
-    std::string field_;
+// How the core stops a run that cannot go on: thrown where the fault is found, in the middle of
+// an expression if need be, and caught only where the run begins, which returns its error. It
+// never leaves the core.
+struct RunStopped {
+    Error error;
 };
+
+// Stops the run with the error; field or quantity names what it is about.
+[[noreturn]] void stopRun(std::string message, std::string field = {}, std::string quantity = {});
 
 // Decimal text with at most 15 significant digits: plain for decimal exponents -4..14,
 // else mantissa, "E", sign and at least two exponent digits.
@@ -38,29 +37,52 @@ std::optional<double> readNumber(std::string_view text);
 // changes the value's order of magnitude.
 std::string fixedText(double x, int width);
 
-// A quantity held as a text of fixed width and read back from that text.
+// A quantity held as a text of fixed width and the value that text reads as, taken from the
+// digits the text was made of.
 struct Fixed {
     std::string text;
     double val = 0;
 };
 
-// x itself; raises a CalcError naming the quantity when x is not a finite number.
+// x itself; stops the run naming the quantity when x is not a finite number.
 double finite(std::string_view name, double x);
 
 // Stores x at the given width and reads it back; `name` names the quantity in the error
-// raised when x is not a finite number.
+// that stops the run when x is not a finite number.
 Fixed store(std::string_view name, double x, int width);
+
+// A quantity's symbol and the width of its text, declared together where no item holds them.
+struct FixedQuantity {
+    std::string_view symbol;
+    int width;
+};
+
+inline Fixed store(const FixedQuantity& q, double x) {
+    return store(q.symbol, x, q.width);
+}
 
 // Rounds to the nearest integer, halves to even; empty outside the signed 32-bit range.
 std::optional<std::int32_t> roundHalfEven(double x);
 
-// Rounded integer quantity; raises a CalcError naming it when it cannot be held.
+// Rounded integer quantity; stops the run naming it when it cannot be held.
 std::int32_t storeInt(std::string_view name, double x);
 
 // Printed number: a blank or "-", the number text of |x|, one blank.
 std::string num(double x);
 
-// a / b; raises a CalcError naming the divisor when b is 0.
+// The same text, held without an allocation, for the lines of the book.
+class Num {
+  public:
+    Num() = default;
+    explicit Num(double x);
+    std::string_view view() const { return {text_, size_}; }
+
+  private:
+    char text_[27];
+    unsigned char size_ = 0;
+};
+
+// a / b; stops the run naming the divisor when b is 0.
 double divide(double a, double b, std::string_view divisorName);
 
 } // namespace varkel

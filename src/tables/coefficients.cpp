@@ -82,6 +82,7 @@ constexpr Grid freeTopTriangular{
 // Top edge simply supported, uniform load. S/H0 grows from 0.5 to 2 along rows 1..21.
 // Columns: horizontal mid-span (two values), vertical mid-span (two values), horizontal
 // support, vertical support.
+// Row 9 column 3 breaks its column's trend; it is kept as published.
 constexpr Grid supportedTopUniform{
     23,
     {{
@@ -112,7 +113,8 @@ constexpr Grid supportedTopUniform{
 
 // Top edge simply supported, triangular load. S/H0 falls from 2 to 0.5 along rows 1..21.
 // Columns as in the uniform table.
-// Row 4 column 4 and row 7 column 5 break their columns' trend; they are kept as published.
+// Row 4 column 4, row 7 column 5 and row 17 column 5 break their columns' trend; they are kept
+// as published.
 constexpr Grid supportedTopTriangular{
     23,
     {{

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <stdexcept>
 
 namespace varkel::tables {
 namespace {
@@ -124,8 +123,8 @@ std::optional<RowLookup> freeTopRow(double x) {
     return RowLookup{*row, freeTopRatio(*row)};
 }
 
-double freeTopStep(int row) {
-    if (row < 1 || row > 21) throw std::out_of_range("FreeTop step: row out of range");
+std::optional<double> freeTopStep(int row) {
+    if (row < 1 || row > 21) return std::nullopt;
     return freeTopRatio(row + 1) - freeTopRatio(row);
 }
 

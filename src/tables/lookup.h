@@ -26,8 +26,8 @@ std::optional<RowLookup> supportedTopTriangularRow(double x, double y);
 std::optional<RowLookup> freeTopRow(double x);
 
 // Ratio step between FreeTop rows `row` and `row + 1` (1 <= row <= 21), taken as the difference
-// of the two ratios so that it carries their rounding. Throws std::out_of_range otherwise.
-double freeTopStep(int row);
+// of the two ratios so that it carries their rounding. Empty for any other row.
+std::optional<double> freeTopStep(int row);
 
 // Coefficient of column `column` for ratio c, from row `row` (standing for rowRatio) and the
 // next row, whose ratio lies d away. c may lie outside the two rows' ratios; the line through

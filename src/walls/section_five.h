@@ -7,7 +7,13 @@
 
 namespace varkel::walls {
 
-// Returns each wall's case and the largest moment its block prints.
-WallSummaries writeSectionFive(const Pool& p, Report& out);
+// What the section printed of each wall: its case and largest moment for the summary, its
+// results for the sections after it.
+struct SectionFive {
+    WallSummaries summaries;
+    PrintedMoments moments;
+};
+
+SectionFive writeSectionFive(const Pool& p, Report& out);
 
 } // namespace varkel::walls

@@ -33,9 +33,9 @@ QString qstr(std::string_view text) {
 }
 
 QByteArray gbk(const std::string& line) {
-    const varkel::io::EncodeResult bytes =
-        varkel::io::encodeReport({line}, varkel::io::Encoding::Gbk);
-    return QByteArray::fromStdString(*bytes.bytes).chopped(2); // without CR LF
+    const varkel::Result<std::string> bytes =
+        varkel::io::encodeLines({line}, varkel::io::Encoding::Gbk);
+    return QByteArray::fromStdString(*bytes).chopped(2); // without CR LF
 }
 
 QByteArray reportBytes() {

@@ -68,9 +68,9 @@ TEST(Run, SmallestNegativeSubnormalQuantities) {
         EXPECT_EQ((preparePool(c.fields).q.*c.quantity).text, c.text);
         const RunResult r = runCalculation(c.fields, "d");
         if (r.ok())
-            EXPECT_EQ(r.output->lines.back(), "                         【计算结束时间：d】");
+            EXPECT_EQ(r->lines().back(), "                         【计算结束时间：d】");
         else
-            EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << r.error;
+            EXPECT_EQ(r.error().message.rfind("计算中断：", 0), 0u) << r.error().message;
     }
 }
 
@@ -100,8 +100,8 @@ TEST(Run, AFieldWhoseNearestDoubleIsZeroRunsAsZero) {
         zero.B = "0";
         const RunResult a = runCalculation(tiny, "d"), b = runCalculation(zero, "d");
         ASSERT_FALSE(b.ok());
-        EXPECT_EQ(a.error, b.error) << text;
-        EXPECT_EQ(a.field, "B") << text;
+        EXPECT_EQ(a.error().message, b.error().message) << text;
+        EXPECT_EQ(a.error().field, "B") << text;
     }
 }
 

@@ -51,7 +51,7 @@ Batched batch(const std::string& table, const std::string& out, unsigned jobs = 
 }
 
 std::string bookOf(const Fields& f) {
-    return *io::encodeReport(runCalculation(f, date).output->lines, io::Encoding::Gbk).bytes;
+    return runCalculation(f, date)->book;
 }
 
 // The pool of a row of the tables below: H from the row number, so that books differ.

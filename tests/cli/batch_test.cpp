@@ -156,11 +156,11 @@ Summary readSummary(const QString& path) {
 }
 
 Lines book(const Pool& p) {
-    return runCalculation(fieldsOf(p.texts), date).output->lines;
+    return runCalculation(fieldsOf(p.texts), date)->lines();
 }
 
 std::string gbkBook(const Pool& p) {
-    return *io::encodeReport(book(p), io::Encoding::Gbk).bytes;
+    return runCalculation(fieldsOf(p.texts), date)->book;
 }
 
 bool has(const Lines& lines, const std::string& line) {

@@ -36,7 +36,7 @@ using testing_files::readAll;
 // The report the library makes for the defaults, as the command must reproduce it.
 std::string expectedReport(io::Encoding encoding) {
     const RunResult run = runCalculation(Fields{}, "D");
-    return *io::encodeReport(run.output->lines, encoding).bytes;
+    return io::encodeReport(*run, encoding);
 }
 
 bool oneLine(const std::string& s) {

@@ -1,8 +1,8 @@
 // Whole reports, byte for byte, against files checked once by eye. Each case is a NAME.args file
 // (one NAME=TEXT per line, the other fields at their defaults) beside its NAME.tmp report.
 // VARKEL_UPDATE_GOLDEN=1 rewrites the reports instead of comparing them.
-#include "run/run.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <gtest/gtest.h>
 
@@ -68,18 +68,17 @@ TEST(GoldenReports, EveryCaseMatchesItsReportByteForByte) {
     ASSERT_FALSE(all.empty());
     for (const fs::path& args : all) {
         const RunResult r = runCalculation(fieldsOf(args), "2026-12-21 9:05:07");
-        ASSERT_TRUE(r.ok()) << args << ": " << r.error;
-        const io::EncodeResult bytes = io::encodeReport(r.output->lines, io::Encoding::Gbk);
-        ASSERT_TRUE(bytes.ok()) << bytes.error;
+        ASSERT_TRUE(r.ok()) << args << ": " << r.error().message;
+        const std::string bytes = io::encodeReport(*r, io::Encoding::Gbk);
         fs::path report = args;
         report.replace_extension(".tmp");
         if (update) {
-            std::ofstream(report, std::ios::binary) << *bytes.bytes;
+            std::ofstream(report, std::ios::binary) << bytes;
             continue;
         }
         const std::string expected = readBytes(report);
-        EXPECT_TRUE(expected == *bytes.bytes)
-            << report << " differs at " << firstDifference(expected, *bytes.bytes);
+        EXPECT_TRUE(expected == bytes)
+            << report << " differs at " << firstDifference(expected, bytes);
     }
 }
 

@@ -22,9 +22,7 @@ TEST_F(ReportFileInCache, RunCreatesTheFolderAndWritesTheGbkReport) {
     ASSERT_EQ(*reportFilePath(), expectedPath());
     const Result<RunOutput> run = runToReportFile(Fields{}, "2026-12-21 9:05:07");
     ASSERT_TRUE(run.ok()) << run.error().message;
-    const EncodeResult gbk = encodeReport(run->lines, Encoding::Gbk);
-    ASSERT_TRUE(gbk.ok());
-    EXPECT_EQ(readAll(expectedPath()), *gbk.bytes);
+    EXPECT_EQ(readAll(expectedPath()), run->book);
     EXPECT_EQ(run->fields.Hw, Fields{}.H0); // the caller gets the fields as the run left them
     struct stat st {};
     ASSERT_EQ(::stat(home().file("cache/Varkel").c_str(), &st), 0);
@@ -148,7 +146,7 @@ TEST(WriteBook, HandsTheEncodedBookToTheWriterOnlyWhenTheRunSucceeds) {
     };
     const WrittenBook good = writeBook(Fields{}, "D", Encoding::Utf8, keep);
     ASSERT_TRUE(good.run.ok());
-    EXPECT_EQ(got, *encodeReport(good.run->lines, Encoding::Utf8).bytes);
+    EXPECT_EQ(got, encodeReport(*good.run, Encoding::Utf8));
     Fields bad;
     bad.H = "x";
     const WrittenBook refused = writeBook(bad, "D", Encoding::Gbk, keep);

@@ -1,68 +1,79 @@
 #include "io/reporttext.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
-#include "test_files.h"
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace varkel::io {
 namespace {
 
+namespace fs = std::filesystem;
+
 class ReadReportText : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("varkel-reporttext-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::create_directories(dir));
+    }
+    void TearDown() override { fs::remove_all(dir); }
 
-    ReportText readBytes(const std::string& bytes) {
-        const QString path = dir.filePath(u"Varkel.tmp"_qs);
-        testing_files::put(path, bytes);
-        return readReportText(path);
+    std::string path() const { return (dir / "Varkel.tmp").string(); }
+
+    Result<std::vector<std::string>> readBytes(const std::string& bytes) {
+        std::ofstream(path(), std::ios::binary | std::ios::trunc) << bytes;
+        return readReportText(path());
     }
 
-    QTemporaryDir dir;
+    fs::path dir;
 };
 
 struct LinesCase {
     std::string bytes;
-    QStringList lines;
+    std::vector<std::string> lines;
 };
 
 TEST_F(ReadReportText, SplitsGbkTextAtCrLf) {
     const LinesCase cases[] = {
         {"", {}},
-        {"\r\n", {u""_qs}},
-        {"a\r\nb\r\n", {u"a"_qs, u"b"_qs}},
-        {"a\r\n\r\n", {u"a"_qs, u""_qs}},
-        {" a  \r\n", {u" a  "_qs}},
-        {"a", {u"a"_qs}}, // a last line without its end
-        {"\xCE\xE5\xA1\xBE\xA3\xBA\xA1\xBF\r\n", {u"五【：】"_qs}},
-        {"\x80\r\n", {u"€"_qs}}, // GBK's one single-byte addition to ASCII
+        {"\r\n", {""}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {" a  \r\n", {" a  "}},
+        {"a", {"a"}},           // a last line without its end
+        {"a\nb\r\n", {"a\nb"}}, // a line feed alone ends no line
+        {"\xCE\xE5\xA1\xBE\xA3\xBA\xA1\xBF\r\n", {"五【：】"}},
+        {"\x80\r\n", {"€"}}, // GBK's one single-byte addition to ASCII
     };
     for (const auto& c : cases) {
-        const ReportText r = readBytes(c.bytes);
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        EXPECT_EQ(*r.lines, c.lines) << c.bytes;
+        const auto r = readBytes(c.bytes);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(*r, c.lines) << c.bytes;
     }
 }
 
 TEST_F(ReadReportText, RefusesBytesThatAreNotGbkNamingThePath) {
-    const std::string cases[] = {"\x81\x7F\r\n", "ok\r\n\x81\x20\r\n", "\xE4\xBA\x94\r\n\xCE"};
+    const std::string cases[] = {"\x81\x7F\r\n", "ok\r\n\x81\x20\r\n", "\xE4\xBA\x94\r\n\xCE",
+                                 "\xFF\r\n"};
     for (const auto& bytes : cases) {
-        const ReportText r = readBytes(bytes);
-        EXPECT_FALSE(r.ok()) << bytes;
-        EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(dir.filePath(u"Varkel.tmp"_qs))))
-            << r.error.toStdString();
-        EXPECT_TRUE(r.error.contains(u"GBK"_qs)) << r.error.toStdString();
+        const auto r = readBytes(bytes);
+        ASSERT_FALSE(r.ok()) << bytes;
+        EXPECT_EQ(r.error().message, "计算书文件“" + path() + "”不是 GBK 编码的文本，无法显示");
     }
 }
 
 TEST_F(ReadReportText, NamesAMissingFile) {
-    const QString path = dir.filePath(u"none/Varkel.tmp"_qs);
-    const ReportText r = readReportText(path);
-    EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.error.startsWith(u"无法打开计算书文件“"_qs + QDir::toNativeSeparators(path)))
-        << r.error.toStdString();
+    const std::string missing = (dir / "none" / "Varkel.tmp").string();
+    const auto r = readReportText(missing);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message.rfind("无法打开计算书文件“" + missing + "”：", 0), 0u)
+        << r.error().message;
 }
 
 } // namespace

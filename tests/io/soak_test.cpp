@@ -188,23 +188,21 @@ void tally(const std::vector<std::string>& lines, bool open, Seen& seen) {
 // A run that the file writer did not take: its report as the writer would encode it.
 void expectWholeEncodedReport(const RunResult& run) {
     if (!run.ok()) {
-        ASSERT_FALSE(run.error.empty());
+        ASSERT_FALSE(run.error().message.empty());
         return;
     }
-    const EncodeResult gbk = encodeReport(run.output->lines, Encoding::Gbk);
-    ASSERT_TRUE(gbk.ok()) << gbk.error;
-    expectWholeReport(*gbk.bytes, run.output->lines);
+    expectWholeReport(encodeReport(*run, Encoding::Gbk), run->lines());
 }
 
 // Each set through the file writer: a report, or the file as the run found it.
 void expectFileAfter(const RunResult& run, const std::string& before, const std::string& after) {
     if (run.ok()) {
-        expectWholeReport(after, run.output->lines);
+        expectWholeReport(after, run->lines());
     } else {
-        ASSERT_FALSE(run.error.empty());
+        ASSERT_FALSE(run.error().message.empty());
         ASSERT_TRUE(after == before)
             << "a failed run changed the report file (" << before.size() << " bytes before, "
-            << after.size() << " after): " << run.error;
+            << after.size() << " after): " << run.error().message;
     }
 }
 
@@ -220,22 +218,17 @@ TEST_F(Soak, EveryRunLeavesAWholeReportOrTheOneBefore) {
     Seen seen;
     for (int i = 0; i < sets; ++i) {
         const Fields f = stream.next();
-        RunResult run;
-        if (i % throughFileEvery == 0) {
-            Result<RunOutput> written = runToReportFile(f, date);
-            if (written)
-                run.output = std::move(*written);
-            else
-                run.error = written.error().message;
+        const bool throughFile = i % throughFileEvery == 0;
+        const RunResult run = throughFile ? runToReportFile(f, date) : runCalculation(f, date);
+        if (throughFile) {
             const std::string after = testing_files::readAll(path);
             ASSERT_NO_FATAL_FAILURE(expectFileAfter(run, before, after)) << described(f);
             before = after;
         } else {
-            run = runCalculation(f, date);
             ASSERT_NO_FATAL_FAILURE(expectWholeEncodedReport(run)) << described(f);
         }
         if (!run.ok()) continue;
-        tally(run.output->lines, readNumber(f.h2) == 0.0, seen);
+        tally(run->lines(), readNumber(f.h2) == 0.0, seen);
         ++reports;
     }
     // The stream must reach both outcomes and every case of both pool kinds.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -96,10 +97,11 @@ TEST(FixedText, NonFiniteValueIsAnErrorNamingTheQuantity) {
     try {
         store("Pwg", std::numeric_limits<double>::infinity(), 5);
         FAIL() << "no error";
-    } catch (const CalcError& e) {
-        EXPECT_NE(std::string(e.what()).find("Pwg"), std::string::npos);
+    } catch (const RunStopped& e) {
+        EXPECT_NE(e.error.message.find("Pwg"), std::string::npos);
+        EXPECT_EQ(e.error.quantity, "Pwg");
     }
-    EXPECT_THROW(store("Q", std::nan(""), 5), CalcError);
+    EXPECT_THROW(store("Q", std::nan(""), 5), RunStopped);
 }
 
 TEST(ReadNumber, AcceptsTheDecimalGrammar) {
@@ -138,7 +140,7 @@ TEST(RoundHalfEven, OutsideTheSigned32BitRangeIsEmpty) {
     EXPECT_FALSE(roundHalfEven(-2147483649.0));
     EXPECT_EQ(roundHalfEven(-2147483648.0), std::numeric_limits<std::int32_t>::min());
     EXPECT_FALSE(roundHalfEven(std::nan("")));
-    EXPECT_THROW(storeInt("R0", 1e12), CalcError);
+    EXPECT_THROW(storeInt("R0", 1e12), RunStopped);
 }
 
 TEST(PrintedNumber, SignOrBlankThenDigitsThenBlank) {
@@ -156,8 +158,9 @@ TEST(Divide, ZeroDivisorIsAnErrorNamingIt) {
     try {
         divide(1, 0, "AR1");
         FAIL() << "no error";
-    } catch (const CalcError& e) {
-        EXPECT_NE(std::string(e.what()).find("AR1"), std::string::npos);
+    } catch (const RunStopped& e) {
+        EXPECT_NE(e.error.message.find("AR1"), std::string::npos);
+        EXPECT_EQ(e.error.quantity, "AR1");
     }
 }
 
@@ -223,6 +226,30 @@ TEST(NumberText, AgreesWithAnExactRoundingEverywhere) {
         if (numberText(x) != referenceNumberText(x) && ++mismatches < 10)
             ADD_FAILURE() << std::setprecision(17) << x << ": " << numberText(x) << " against "
                           << referenceNumberText(x);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A stored value is taken from the digits of its text, not read back from it: it must be the
+// double the text reads as, to the last bit and the sign of a zero, at every magnitude.
+TEST(FixedText, ValueIsTheDoubleItsTextReadsAs) {
+    std::vector<double> values = awkwardValues();
+    for (double p = 1e18; p < 1e300; p *= 7.3) {
+        values.push_back(p);
+        values.push_back(-p);
+    }
+    for (const double x : {-0.0, -1e-9, -0.004, 0.0049, -0.0005})
+        values.push_back(x);
+    int mismatches = 0;
+    for (const double x : values) {
+        for (const int width : {3, 4, 5, 6, 17}) {
+            const Fixed q = store("Q", x, width);
+            const auto back = readNumber(q.text);
+            const bool same = back && std::memcmp(&*back, &q.val, sizeof q.val) == 0;
+            if (!same && ++mismatches < 10)
+                ADD_FAILURE() << "\"" << q.text << "\" holds " << std::setprecision(17) << q.val
+                              << ", reads as " << back.value_or(-1);
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }

@@ -122,7 +122,7 @@ TEST(Interpolation, FreeTopRatioOnTheNextRowGivesThatRow) {
     const std::optional<RowLookup> found = freeTopRow(0.5);
     ASSERT_TRUE(found.has_value());
     ASSERT_EQ(found->row, 4);
-    const double d = freeTopStep(found->row);
+    const double d = *freeTopStep(found->row);
     for (Table t : {Table::FreeTopUniform, Table::FreeTopTriangular})
         for (int column = 1; column <= tableColumns; ++column) {
             const std::optional<double> value =
@@ -140,7 +140,7 @@ TEST(Interpolation, FreeTopWideStepReachesTheLastRow) {
     const std::optional<RowLookup> found = freeTopRow(2);
     ASSERT_TRUE(found.has_value());
     ASSERT_EQ(found->row, 21);
-    const double d = freeTopStep(found->row);
+    const double d = *freeTopStep(found->row);
     EXPECT_EQ(d, 0.25);
     for (int column = 1; column <= tableColumns; ++column) {
         const double midway =

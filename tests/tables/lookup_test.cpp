@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <vector>
 
 namespace varkel::tables {
@@ -134,16 +133,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FreeTopLookup,
 TEST(FreeTopLookupStep, IsTheRatioSpacing) {
     for (int row = 1; row <= 21; ++row) {
         const double spacing = row <= 14 ? 0.05 : row <= 19 ? 0.1 : 0.25;
-        EXPECT_NEAR(freeTopStep(row), spacing, 1e-12) << "row " << row;
+        EXPECT_NEAR(*freeTopStep(row), spacing, 1e-12) << "row " << row;
     }
     // Taken as a difference, the step carries the ratios' rounding rather than being 0.05.
-    EXPECT_EQ(freeTopStep(1), 0.35 - 0.3);
-    EXPECT_NE(freeTopStep(1), 0.05);
+    EXPECT_EQ(*freeTopStep(1), 0.35 - 0.3);
+    EXPECT_NE(*freeTopStep(1), 0.05);
 }
 
-TEST(FreeTopLookupStep, OutsideRowsWithUpperNeighbourThrows) {
-    EXPECT_THROW(freeTopStep(0), std::out_of_range);
-    EXPECT_THROW(freeTopStep(22), std::out_of_range);
+TEST(FreeTopLookupStep, RowsWithoutAnUpperNeighbourHaveNoStep) {
+    for (const int row : {-1, 0, 22, 23})
+        EXPECT_FALSE(freeTopStep(row)) << "row " << row;
 }
 
 } // namespace

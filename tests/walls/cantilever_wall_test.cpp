@@ -81,7 +81,7 @@ TEST(CantileverWall, TopPressureBelowATenthCutsUToZero) {
 TEST(CantileverWall, TwoCantileversWriteTheHWallAndTheSameHeightLine) {
     Lines expected{sectionFiveTitle};
     expected.insert(expected.end(), workedHWall.begin(), workedHWall.end());
-    expected.emplace_back(sameHeightLine);
+    expected.push_back(testing::sameHeightLine);
     EXPECT_EQ(sectionFive(workedRun("10000")), expected);
 }
 
@@ -103,7 +103,7 @@ TEST(CantileverWall, BWallBesideATwoWayHWallHasItsOwnMn1) {
 }
 
 TEST(CantileverWall, OpenPoolQuantitiesAreComputedFromTheCutPressures) {
-    const OpenCantilever c = openCantilever(poolWithPressures(fields({{"H0", "4000"}}), 30, 10));
+    const Cantilever c = openCantilever(poolWithPressures(fields({{"H0", "4000"}}), 30, 10));
     EXPECT_EQ(c.Pt0, 20);
     EXPECT_EQ(c.Mn2.text, "-133");
     EXPECT_EQ(c.Mj1.text, "-204");
@@ -115,11 +115,11 @@ TEST(CantileverWall, OpenPoolQuantitiesAreComputedFromTheCutPressures) {
 // would read back a tenth of itself.
 TEST(CantileverWall, OpenPoolMomentsKeepTheirMagnitude) {
     // H0 3 m: Mn2 = 9 * -(803 + 20) / 6 = -1234.5.
-    const OpenCantilever big = openCantilever(poolWithPressures(fields({{"H0", "3000"}}), 803, 10));
+    const Cantilever big = openCantilever(poolWithPressures(fields({{"H0", "3000"}}), 803, 10));
     EXPECT_EQ(big.Mn2.text, "-1234");
     EXPECT_EQ(big.Mn2.val, -1234);
     // H0 0.3 m: Mw2 = -(3 * 0.09) / 6 = -0.045, one decimal kept.
-    const OpenCantilever small = openCantilever(poolWithPressures(fields({{"H0", "300"}}), 3, 1));
+    const Cantilever small = openCantilever(poolWithPressures(fields({{"H0", "300"}}), 3, 1));
     EXPECT_EQ(small.Mw2.text, "-0.0");
     EXPECT_EQ(small.Mj1.text, "-0.1"); // 0.09 * 3 * -0.426 = -0.11502
 }
@@ -127,7 +127,7 @@ TEST(CantileverWall, OpenPoolMomentsKeepTheirMagnitude) {
 TEST(CantileverWall, OpenPoolBlockLines) {
     Pool p = poolWithPressures(fields({{"h2", "0"}, {"H", "16000"}, {"H0", "4000"}}), 30, 10);
     Report out;
-    writeOpenCantilever(p, openCantilever(p), Wall::H, out);
+    writeCantilever(p, openCantilever(p), Wall::H, out);
     const Lines expected = {
         "    (H边)池壁内力计算",
         "     H / H0 =16000 /4000=4  ",

@@ -15,27 +15,9 @@ namespace {
 
 using tables::Table;
 
-const std::string hHeader = "    (H边)池壁内力计算";
-const std::string bHeader = "    (B边)池壁内力计算";
-
-// The lines of one wall's two-way blocks, from its header to the next header or the end.
+// The lines of one wall's two-way block, from its header to the next header or the end.
 Lines wallBlock(const Fields& f, Wall w) {
-    const Lines section = sectionFive(f);
-    const auto b = std::find(section.begin(), section.end(), w == Wall::H ? hHeader : bHeader);
-    if (b == section.end()) return {};
-    const auto e = std::find_if(b + 1, section.end(),
-                                [](const std::string& s) { return s == hHeader || s == bHeader; });
-    return Lines(b, e);
-}
-
-// The text that follows `lead` in the block's line that begins with it, to the end or `width`
-// characters.
-std::string after(const Lines& block, const std::string& lead,
-                  std::size_t width = std::string::npos) {
-    for (const std::string& l : block)
-        if (l.compare(0, lead.size(), lead) == 0) return l.substr(lead.size(), width);
-    ADD_FAILURE() << "no line begins with “" << lead << "”";
-    return {};
+    return testing::wallBlock(bookOf(f), w == Wall::H ? hHeader : bHeader);
 }
 
 // Column k (1..6) of each table: where its coefficient is printed, and its width.
@@ -143,7 +125,7 @@ TEST(OpenTwoWayWall, SumIsComputedFromTheCoefficientsNotThePrintedMoments) {
 // for the same number: the B wall is written in full, with the H wall's numbers.
 TEST(OpenTwoWayWall, BWallOfTheSameLength) {
     const Lines same = wallBlock(fields({{"h2", "0"}, {"H", "6000"}, {"B", "6000"}}), Wall::B);
-    EXPECT_EQ(same, (Lines{bHeader, std::string(sameLengthLine)}));
+    EXPECT_EQ(same, (Lines{bHeader, testing::sameLengthLine}));
 
     const Lines h = wallBlock(fields({{"h2", "0"}, {"H", "6000"}, {"B", "6000.0"}}), Wall::H);
     const Lines b = wallBlock(fields({{"h2", "0"}, {"H", "6000"}, {"B", "6000.0"}}), Wall::B);

@@ -32,10 +32,6 @@ std::string describe(const Fields& f) {
     return s;
 }
 
-bool has(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // Every pool the window's pick lists offer, and the column and ground-water options on and
 // off, gives a whole report that writes both walls. The walls' fields and the top slab (and
 // an open pool) are walked in full; the other fields are drawn.
@@ -58,11 +54,11 @@ TEST(PickListWalk, EveryPoolOfThePickListsGivesAWholeReport) {
                     if (walk.below(2) == 0) f.Hd = f.Kf = "0"; // 否: no ground water
                     const RunResult r = runCalculation(f, "d");
                     ++runs;
-                    ASSERT_TRUE(r.ok()) << describe(f) << r.error;
-                    const Lines& lines = r.output->lines;
+                    ASSERT_TRUE(r.ok()) << describe(f) << r.error().message;
+                    const Lines& lines = r->lines();
                     ASSERT_TRUE(has(lines, "    (H边)池壁内力计算")) << describe(f);
                     ASSERT_TRUE(has(lines, "    (B边)池壁内力计算") ||
-                                has(lines, std::string(sameHeightLine)))
+                                has(lines, testing::sameHeightLine))
                         << describe(f);
                     ASSERT_EQ(lines.back(), "                         【计算结束时间：d】");
                 }

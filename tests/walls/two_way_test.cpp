@@ -1,37 +1,48 @@
 #include "walls/cases.h"
 
 #include "calc/pool.h"
-#include "run/run.h"
-#include "calc/sections.h"
+#include "report_lines.h"
 #include "tables/coefficients.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace varkel::walls {
 namespace {
 
-using Lines = std::vector<std::string>;
+using namespace varkel::testing;
 using tables::Table;
 
-const std::string hHeader = "    (H边)池壁内力计算";
-const std::string bHeader = "    (B边)池壁内力计算";
-const std::string closing = "      ";
-
-// Line numbers within a two-way wall's block (0 is the wall header).
-constexpr std::array<std::size_t, 4> uniformLines{8, 12, 16, 20};
-constexpr std::array<std::size_t, 4> triangularLines{9, 13, 17, 21};
-constexpr std::array<std::size_t, 4> sumLines{6, 10, 14, 18};
-constexpr std::size_t insideLine = 22;
-constexpr std::array<std::size_t, 4> waterLines{23, 24, 25, 26};
+// The table columns of the four moments, and how each of their lines begins.
 constexpr std::array<int, 4> columns{2, 4, 5, 6};
-constexpr std::size_t leadWidth = 23; // "                Mx412 =" and its kin
+
+std::string uniformLead(int column) {
+    return "                Mx41" + std::to_string(column) + " =";
+}
+
+std::string triangularLead(int column) {
+    return "                Mx31" + std::to_string(column) + " =";
+}
+
+const std::array<std::string, 4> sumLeads{
+    "           ( 1 )水平方向跨中弯矩  Mx = Mx412 + Mx312 = ",
+    "           ( 2 )竖直方向跨中弯矩  My = Mx414 + Mx314 = ",
+    "           ( 3 )水平方向支座弯矩 Mx0 = Mx415 + Mx315 = ",
+    "           ( 4 )竖直方向支座弯矩 My0 = Mx416 + Mx316 = ",
+};
+
+const std::array<std::string, 4> waterLeads{
+    "           ( 1 )水平方向跨中弯矩    Mx312w = Sx312 * Pw * LX ^ 2= ",
+    "           ( 2 )竖直方向跨中弯矩    Mx314w = Sx314 * Pw * LX ^ 2= ",
+    "           ( 3 )水平方向支座弯矩    Mx315w = Sx315 * Pw * LX ^ 2= ",
+    "           ( 4 )竖直方向支座弯矩    Mx316w = Sx316 * Pw * LX ^ 2= ",
+};
+
+const std::string insideTitle = "          2.池内水压力作用下池壁内力";
 
 Fields pool(const std::string& H, const std::string& B, const std::string& H0) {
     Fields f;
@@ -41,64 +52,56 @@ Fields pool(const std::string& H, const std::string& B, const std::string& H0) {
     return f;
 }
 
-// The lines of one wall, from its header to the next wall's header or the closing lines.
 Lines wallBlock(const Fields& f, Wall w) {
-    const RunResult r = runCalculation(f, "d");
-    EXPECT_TRUE(r.ok()) << r.error;
-    if (!r.ok()) return {};
-    const Lines& all = r.output->lines;
-    const auto b = std::find(all.begin(), all.end(), w == Wall::H ? hHeader : bHeader);
-    if (b == all.end()) return {};
-    const auto e = std::find_if(b + 1, all.end(), [](const std::string& s) {
-        return s == hHeader || s == bHeader || s == closing;
-    });
-    return Lines(b, e);
+    return testing::wallBlock(bookOf(f), w == Wall::H ? hHeader : bHeader);
 }
 
 // The five characters of the coefficient that follow the moment's name in a moment line.
-std::string coefficient(const std::string& line) {
-    return line.substr(leadWidth, 5);
+std::string coefficient(const Lines& block, const std::string& lead) {
+    return after(block, lead, 5);
 }
 
 bool has(const std::string& line, const std::string& part) {
     return line.find(part) != std::string::npos;
 }
 
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST(TwoWayWall, WorkedExampleLines) {
     const Lines h = wallBlock(pool("3000", "3000", "2400"), Wall::H);
     ASSERT_EQ(h.size(), 27u);
-    EXPECT_EQ(h[8], "                Mx412 =0.022 *7.09 * 5.76 =0.89(KN-m)");
-    EXPECT_EQ(h[9], "                Mx312 =0.01  *(25.16-7.09)* 5.76 =1.04(KN-m)");
-    EXPECT_EQ(h[16], "                Mx415 =-0.07 *7.09 * 5.76 =-2.85(KN-m)");
-    EXPECT_EQ(h[insideLine], "          2.池内水压力作用下池壁内力");
+    EXPECT_EQ(lineStarting(h, uniformLead(2)),
+              "                Mx412 =0.022 *7.09 * 5.76 =0.89(KN-m)");
+    EXPECT_EQ(lineStarting(h, triangularLead(2)),
+              "                Mx312 =0.01  *(25.16-7.09)* 5.76 =1.04(KN-m)");
+    EXPECT_EQ(lineStarting(h, uniformLead(5)),
+              "                Mx415 =-0.07 *7.09 * 5.76 =-2.85(KN-m)");
+    // The water's moments follow the earth's, after their title.
+    const auto title = std::find(h.begin(), h.end(), insideTitle);
+    ASSERT_NE(title, h.end());
+    EXPECT_TRUE(startsWith(*(title + 1), waterLeads[0]));
 }
 
 struct CoefficientCase {
     const char* what;
     const char* H;
     const char* H0;
-    std::size_t line;
+    std::string lead; // of the line that prints the coefficient
     const char* text;
 };
 
 // RsH is the side ratio cut to three characters, so the interpolation may reach past the row
 // the full ratio found.
-constexpr std::array coefficientCases{
-    CoefficientCase{"3000/2400 Sx412, row 15", "3000", "2400", 8, "0.022"},
-    CoefficientCase{"3000/2400 Sx414", "3000", "2400", 12, "0.031"},
-    CoefficientCase{"3000/2400 Sx415", "3000", "2400", 16, "-0.07"},
-    CoefficientCase{"3000/2400 Sx416", "3000", "2400", 20, "-0.07"},
-    CoefficientCase{"3000/2400 Sx312, row 6 with RsH 0.8 reaches row 7", "3000", "2400", 9,
-                    "0.01 "},
-    CoefficientCase{"3000/2400 Sx314", "3000", "2400", 13, "0.014"},
-    CoefficientCase{"3000/2400 Sx315", "3000", "2400", 17, "-0.03"},
-    CoefficientCase{"3000/2400 Sx316", "3000", "2400", 21, "-0.04"},
-    CoefficientCase{"ratio 0.75 read back as 0.7, below row 6", "1800", "2400", 8, "0.035"},
-    CoefficientCase{"ratio 1.5: H0/S 2/3, row 18, RsH 0.6", "3600", "2400", 8, "0.020"},
+const CoefficientCase coefficientCases[] = {
+    {"3000/2400 Sx412, row 15", "3000", "2400", uniformLead(2), "0.022"},
+    {"3000/2400 Sx414", "3000", "2400", uniformLead(4), "0.031"},
+    {"3000/2400 Sx415", "3000", "2400", uniformLead(5), "-0.07"},
+    {"3000/2400 Sx416", "3000", "2400", uniformLead(6), "-0.07"},
+    {"3000/2400 Sx312, row 6 with RsH 0.8 reaches row 7", "3000", "2400", triangularLead(2),
+     "0.01 "},
+    {"3000/2400 Sx314", "3000", "2400", triangularLead(4), "0.014"},
+    {"3000/2400 Sx315", "3000", "2400", triangularLead(5), "-0.03"},
+    {"3000/2400 Sx316", "3000", "2400", triangularLead(6), "-0.04"},
+    {"ratio 0.75 read back as 0.7, below row 6", "1800", "2400", uniformLead(2), "0.035"},
+    {"ratio 1.5: H0/S 2/3, row 18, RsH 0.6", "3600", "2400", uniformLead(2), "0.020"},
 };
 
 TEST(TwoWayWall, CoefficientTexts) {
@@ -106,7 +109,7 @@ TEST(TwoWayWall, CoefficientTexts) {
         SCOPED_TRACE(c.what);
         const Lines h = wallBlock(pool(c.H, "3000", c.H0), Wall::H);
         ASSERT_EQ(h.size(), 27u);
-        EXPECT_EQ(coefficient(h[c.line]), c.text);
+        EXPECT_EQ(coefficient(h, c.lead), c.text);
     }
 }
 
@@ -118,7 +121,7 @@ TEST(TwoWayWall, SumsComeFromCoefficientsNotPrintedMoments) {
     const std::array<const char*, 4> tails{"= 1.93(KN-m)", "= 2.72(KN-m)", "= -5.98(KN-m)",
                                            "= -7.02(KN-m)"};
     for (std::size_t i = 0; i < tails.size(); ++i)
-        EXPECT_TRUE(endsWith(h[sumLines[i]], tails[i])) << h[sumLines[i]];
+        EXPECT_TRUE(endsWith(lineStarting(h, sumLeads[i]), tails[i])) << sumLeads[i];
 }
 
 // Inside water: Sx31j * 24 * 5.76 with the triangular coefficients of the outside block.
@@ -129,7 +132,7 @@ TEST(TwoWayWall, WaterMoments) {
         "= 0.01  * 24  *  5.76 =1.38(KN-m)", "= 0.014 * 24  *  5.76 =1.93(KN-m)",
         "= -0.03 * 24  *  5.76 =-4.14(KN-m)", "= -0.04 * 24  *  5.76 =-5.52(KN-m)"};
     for (std::size_t i = 0; i < tails.size(); ++i)
-        EXPECT_TRUE(endsWith(h[waterLines[i]], tails[i])) << h[waterLines[i]];
+        EXPECT_TRUE(endsWith(lineStarting(h, waterLeads[i]), tails[i])) << waterLeads[i];
 }
 
 struct RowCase {
@@ -168,11 +171,13 @@ TEST(TwoWayWall, RowsAndSpanAtTheRatioBounds) {
                 cellText(Table::SupportedTopUniform, c.uniformRow, columns[i]);
             const std::string triangular =
                 cellText(Table::SupportedTopTriangular, c.triangularRow, columns[i]);
-            EXPECT_EQ(coefficient(block[uniformLines[i]]), uniform);
-            EXPECT_EQ(coefficient(block[triangularLines[i]]), triangular);
-            EXPECT_TRUE(has(block[waterLines[i]], "= " + triangular + " *"));
-            EXPECT_TRUE(has(block[uniformLines[i]], std::string(" *") + c.span + "="));
-            EXPECT_TRUE(has(block[waterLines[i]], std::string(" * ") + c.span + "="));
+            const std::string uniformLine = lineStarting(block, uniformLead(columns[i]));
+            const std::string waterLine = lineStarting(block, waterLeads[i]);
+            EXPECT_EQ(coefficient(block, uniformLead(columns[i])), uniform);
+            EXPECT_EQ(coefficient(block, triangularLead(columns[i])), triangular);
+            EXPECT_TRUE(has(waterLine, "= " + triangular + " *"));
+            EXPECT_TRUE(has(uniformLine, std::string(" *") + c.span + "="));
+            EXPECT_TRUE(has(waterLine, std::string(" * ") + c.span + "="));
         }
     }
 }
@@ -203,9 +208,9 @@ TEST(TwoWayWall, BWallOfTheSameLengthText) {
         if (c.ratioLine) {
             EXPECT_EQ(b[1], c.ratioLine);
             EXPECT_EQ(b[2], "     由于 0.5≤ B / H0 ≤ 2");
-            EXPECT_EQ(b[insideLine], "          2.池内水压力作用下池壁内力");
+            EXPECT_TRUE(testing::has(b, insideTitle));
         } else {
-            EXPECT_EQ(b[1], sameLengthLine);
+            EXPECT_EQ(b[1], testing::sameLengthLine);
         }
         EXPECT_EQ(wallBlock(pool(c.H, c.B, c.H0), Wall::H).size(), 27u);
     }
@@ -217,9 +222,10 @@ TEST(TwoWayWall, BWallFirstTriangularLineHasExtraBlank) {
     for (Wall w : {Wall::H, Wall::B}) {
         const Lines block = wallBlock(f, w);
         ASSERT_EQ(block.size(), 27u);
-        for (std::size_t line : triangularLines) {
-            const bool extra = w == Wall::B && line == triangularLines[0];
-            EXPECT_TRUE(has(block[line], extra ? ")*  5.76 =" : ")* 5.76 =")) << block[line];
+        for (const int column : columns) {
+            const std::string line = lineStarting(block, triangularLead(column));
+            const bool extra = w == Wall::B && column == columns[0];
+            EXPECT_TRUE(has(line, extra ? ")*  5.76 =" : ")* 5.76 =")) << line;
         }
     }
 }
@@ -228,11 +234,9 @@ TEST(TwoWayWall, BWallFirstTriangularLineHasExtraBlank) {
 TEST(TwoWayWall, RatioOutsideTheTablesIsAnError) {
     for (const char* H : {"1000", "6000"}) {
         SCOPED_TRACE(H);
-        Pool p = preparePool(pool(H, "3000", "2400"));
+        const Pool p = preparePool(pool(H, "3000", "2400"));
         Report out;
-        writeWallLoads(p, out);
-        EXPECT_THROW(writeTwoWayOutside(p, Wall::H, out), CalcError);
-        EXPECT_THROW(writeTwoWayInside(p, Wall::H, out), CalcError);
+        EXPECT_THROW(writeTwoWayWall(p, Wall::H, out), RunStopped);
     }
 }
 

@@ -1,45 +1,17 @@
-// Running a pool for the section 五 tests, and the report lines the tests look at.
+// The pool of a run as section 五 gets it, for the tests that call a wall's block directly.
 #pragma once
 
 #include "calc/pool.h"
-#include "calc/report.h"
-#include "run/run.h"
-#include "calc/sections.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <initializer_list>
-#include <string>
-#include <utility>
-#include <vector>
+#include "report_lines.h"
 
 namespace varkel::walls::runs {
 
-using Lines = std::vector<std::string>;
+using namespace varkel::testing;
 
-inline const std::string sectionFiveTitle = "    五.内 力 计 算";
-
-// Section 五 of the report of a run, from its title to the last line before the closing lines.
-inline Lines sectionFive(const Fields& f) {
-    const RunResult r = runCalculation(f, "2026-12-21 9:05:07");
-    EXPECT_TRUE(r.ok()) << r.error;
-    if (!r.ok()) return {};
-    const Lines& all = r.output->lines;
-    const auto title = std::find(all.begin(), all.end(), sectionFiveTitle);
-    EXPECT_NE(title, all.end());
-    EXPECT_GE(all.end() - title, 3);
-    if (all.end() - title < 3) return {};
-    return Lines(title, all.end() - 3);
-}
-
-// The pool as the run hands it to section 五: its fields read, its quantities and the wall
-// pressures computed.
+// The pool as the run hands it to section 五: its fields read, every quantity before the walls
+// computed, the wall pressures included.
 inline Pool runPool(const Fields& f) {
-    Pool p = preparePool(f);
-    Report scratch;
-    writeWallLoads(p, scratch);
-    return p;
+    return preparePool(f);
 }
 
 // The same pool with the wall pressures replaced, for cases that pin them.
@@ -48,13 +20,6 @@ inline Pool poolWithPressures(const Fields& f, double Pt1, double Pt2) {
     p.q.Pt1 = store("Pt1", Pt1, 5);
     p.q.Pt2 = store("Pt2", Pt2, 4);
     return p;
-}
-
-inline Fields fields(std::initializer_list<std::pair<const char*, const char*>> texts) {
-    Fields f;
-    for (const auto& [name, text] : texts)
-        f.*findField(name)->text = text;
-    return f;
 }
 
 } // namespace varkel::walls::runs

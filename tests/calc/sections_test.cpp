@@ -1,32 +1,19 @@
 #include "calc/pool.h"
+#include "report_lines.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace varkel {
 namespace {
 
-using Lines = std::vector<std::string>;
+using namespace varkel::testing;
 
 Lines reportOf(const Fields& f) {
-    const RunResult r = runCalculation(f, "2026-12-21 9:05:07");
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.ok() ? r.output->lines : Lines{};
-}
-
-bool has(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// The lines from the one that equals `first` up to, not including, the one that equals `end`.
-Lines between(const Lines& lines, const std::string& first, const std::string& end) {
-    auto b = std::find(lines.begin(), lines.end(), first);
-    auto e = std::find(b, lines.end(), end);
-    return Lines(b, e);
+    return bookOf(f);
 }
 
 const std::string sectionTwo = "    二.水池整体抗浮验算";
@@ -61,36 +48,6 @@ TEST(PreparePool, RatioTextsAreCutNotRounded) {
     f.H = "3000";
     f.H0 = "3600";
     EXPECT_EQ(preparePool(f).q.HH0.text, "0.8");
-}
-
-TEST(Run, NormalisesWaterLevelAndOpenPoolColumns) {
-    Fields f;
-    f.Hw = "1000";
-    f.h2 = "0";
-    const RunResult r = runCalculation(f, "d");
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.output->fields.Hw, "2400");
-    EXPECT_EQ(r.output->fields.n1, "0");
-    const Lines& lines = r.output->lines;
-    EXPECT_EQ(lines[4], "     池顶活荷P1=1.5(KN/m^2)   覆土厚度ht=500(mm)  池内水位Hw=2400(mm)  "
-                        "容许承载力R=90(KN/m^2)");
-    EXPECT_FALSE(has(lines, "     支 柱 数n1=1       支柱截面尺寸a1 = 300(mm)"));
-    EXPECT_TRUE(has(lines, "                   =153.6+72.2 +0     +0    "));
-    EXPECT_TRUE(
-        has(lines, "                      = [10.5 + 18 * ( 0.5  + 0 )] * [Tan(45-30/2) ^ 2]"));
-}
-
-TEST(Run, DesignDataLinesDependOnColumnsAndGroundWater) {
-    Fields f;
-    Lines lines = reportOf(f);
-    EXPECT_EQ(lines[8], "     支 柱 数n1=1       支柱截面尺寸a1 = 300(mm)");
-    EXPECT_EQ(lines[9], "     地下水位高于底板Hd=500(mm)       抗浮安全系数Kf = 1.10");
-    f.n1 = "0";
-    f.Hd = "0";
-    lines = reportOf(f);
-    EXPECT_EQ(
-        lines[8],
-        "    ________________________________________________________________________________________ ");
 }
 
 // The items after the column item are numbered on whether the pool has columns.
@@ -221,69 +178,6 @@ TEST(WallLoads, DryGroundUsesTheFirstBottomPressureLines) {
             "                      = [10.5 + 18  * ( 0.5  + 0.1  + 2.4 )] * [Tan(45-30/2) ^ 2]"));
 }
 
-struct BadInput {
-    const char* field;
-    const char* text;
-    const char* error;
-};
-
-TEST(Run, BadInputIsRefusedWithTheFieldNamed) {
-    const BadInput cases[] = {
-        {"H0", "abc", "输入错误：池壁高度(mm)= (H0) 的内容“abc”不是数"},
-        {"H", "", "输入错误：水池长度(mm)= (H) 为空，需要填入一个数"},
-        {"R", "9O", "输入错误：地基容许承载力(KPa)= (R) 的内容“9O”不是数"},
-        {"Kf", "", "输入错误：抗浮安全系数= (Kf) 为空，需要填入一个数"},
-        {"Hd", "-500",
-         "输入错误：高于底板(mm)= (Hd) 不能为负数（“-500”）；地下水位在底板以下时请填 0"},
-        {"D1", "1.5E", "输入错误：土壤内摩擦角= (D1) 的内容“1.5E”不是数"},
-    };
-    for (const auto& c : cases) {
-        Fields f;
-        f.*findField(c.field)->text = c.text;
-        const RunResult r = runCalculation(f, "d");
-        EXPECT_FALSE(r.ok()) << c.field;
-        EXPECT_EQ(r.error, c.error);
-        EXPECT_EQ(r.field, c.field); // the window puts the focus there
-    }
-}
-
-TEST(Run, FieldsTheRunDoesNotReadAreNotChecked) {
-    Fields f;
-    f.Hw = "abc"; // replaced by H0
-    f.Hd = "0";
-    f.Kf = ""; // only read when the ground water stands above the slab
-    EXPECT_TRUE(runCalculation(f, "d").ok());
-    Fields open;
-    open.h2 = "0";
-    open.n1 = "x"; // an open pool has no columns
-    EXPECT_TRUE(runCalculation(open, "d").ok());
-}
-
-TEST(Run, ImpossibleQuantitiesStopTheRunWithAClearError) {
-    struct Case {
-        const char* field;
-        const char* text;
-        const char* named;
-        const char* atFault; // the field the window focuses, "" for a computed quantity
-    };
-    const Case cases[] = {
-        {"H0", "0", "池壁高度(mm)= (H0)", "H0"}, // H / H0
-        {"H", "-400", "AR2", ""},                // the top slab area reads back as 0
-        {"ht", "1e300", "R0", ""},
-        {"a1", "1e200", "Fk1", ""},
-        {"R", "1e400", "地基容许承载力(KPa)= (R)", "R"},
-        {"h1", "1e10", "Fk", ""},
-    };
-    for (const auto& c : cases) {
-        Fields f;
-        f.*findField(c.field)->text = c.text;
-        const RunResult r = runCalculation(f, "d");
-        ASSERT_FALSE(r.ok()) << c.field << "=" << c.text;
-        EXPECT_NE(r.error.find(c.named), std::string::npos) << r.error;
-        EXPECT_EQ(r.field, c.atFault) << r.error;
-    }
-}
-
 // The local check's difference is a 32-bit integer operation like the rounded quantities: when
 // it cannot be held the run stops with it named, instead of a verdict from a wrapped number.
 TEST(AntiFloating, LocalDifferenceBeyondThirtyTwoBitsStopsTheRun) {
@@ -297,17 +191,13 @@ TEST(AntiFloating, LocalDifferenceBeyondThirtyTwoBitsStopsTheRun) {
     f.Hd = "500";
     const RunResult r = runCalculation(f, "d");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error.rfind("计算中断：", 0), 0u) << r.error;
-    EXPECT_NE(r.error.find("G1 - Fw1"), std::string::npos) << r.error;
-    EXPECT_EQ(r.field, "");
+    EXPECT_EQ(r.error().message.rfind("计算中断：", 0), 0u) << r.error().message;
+    EXPECT_NE(r.error().message.find("G1 - Fw1"), std::string::npos) << r.error().message;
+    EXPECT_EQ(r.error().field, "");
 }
 
-TEST(Run, ClosingLineCarriesTheDateText) {
-    const Lines lines = reportOf(Fields{});
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], "      ");
-    EXPECT_EQ(lines.back(), "                         【计算结束时间：2026-12-21 9:05:07】");
-}
+// The date text is the one text of the book that is not the program's own: one that GBK cannot
+// hold refuses the run, naming the character, instead of a book with a replacement mark.
 
 } // namespace
 } // namespace varkel

@@ -1,0 +1,99 @@
+// GBK, the encoding of the report file. The program's own texts are turned into GBK when the
+// program is built ("池壁"_gbk); the few texts known only at run time are encoded here, and the
+// book is decoded here for the windows and for UTF-8 output.
+#pragma once
+
+#include "numbers/gbk_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varkel {
+namespace gbk {
+
+// Bytes that are GBK already.
+struct Text {
+    std::string_view bytes;
+};
+
+// The GBK code of a character: the byte itself for ASCII, lead byte << 8 | trail byte for a
+// pair, or the one byte 0x80 (€); empty when GBK has none.
+constexpr std::optional<std::uint16_t> code(char32_t c) {
+    if (c < 0x80) return static_cast<std::uint16_t>(c);
+    int low = 0, high = table::size;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (table::characters[mid] < c)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    if (low < table::size && table::characters[low] == c) return table::codes[low];
+    return std::nullopt;
+}
+
+// A literal of the program's own text, UTF-8 as the source file holds it, N bytes with its NUL.
+template <std::size_t N> struct Literal {
+    char utf8[N];
+    consteval Literal(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i)
+            utf8[i] = s[i];
+    }
+};
+
+template <std::size_t N> struct Encoded {
+    char bytes[N]{}; // no character takes more bytes in GBK than in UTF-8
+    std::size_t size = 0;
+};
+
+// Not constexpr: reaching either in the conversion of a literal stops the build there.
+void literalIsNotUtf8();
+void literalHasACharacterGbkLacks(char32_t c);
+
+template <std::size_t N> consteval Encoded<N> encodeLiteral(const Literal<N>& s) {
+    Encoded<N> out;
+    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s.utf8[i]); };
+    for (std::size_t i = 0; i + 1 < N;) {
+        const unsigned char lead = byte(i);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length >= N) literalIsNotUtf8();
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) literalIsNotUtf8();
+            c = c << 6 | (byte(i + k) & 0x3F);
+        }
+        i += length;
+        const std::optional<std::uint16_t> gbk = code(c);
+        if (!gbk) literalHasACharacterGbkLacks(c);
+        if (*gbk > 0xFF) out.bytes[out.size++] = static_cast<char>(*gbk >> 8);
+        out.bytes[out.size++] = static_cast<char>(*gbk & 0xFF);
+    }
+    return out;
+}
+
+template <Literal S> inline constexpr Encoded<sizeof S.utf8> literalBytes = encodeLiteral(S);
+
+// Appends the GBK bytes of a UTF-8 text to out. Returns the first character GBK lacks, with
+// out holding the bytes before it; U+FFFD stands for bytes that are not UTF-8.
+std::optional<char32_t> append(std::string& out, std::string_view utf8);
+
+// Appends the UTF-8 text of GBK bytes to out; false at the first bytes that are no GBK code,
+// with out holding the text before them.
+bool appendUtf8(std::string& out, std::string_view gbk);
+
+// A character as a message shows it: “😀”（U+1F600）.
+std::string shown(char32_t c);
+
+} // namespace gbk
+
+// "池壁"_gbk: the GBK bytes of the literal, made when the program is built (literalBytes is a
+// constant). A character that GBK lacks fails the build at the literal. Not consteval: clang 14
+// leaves a consteval call inside a template to the linker.
+template <gbk::Literal S> constexpr gbk::Text operator""_gbk() {
+    return {{gbk::literalBytes<S>.bytes, gbk::literalBytes<S>.size}};
+}
+
+} // namespace varkel
