@@ -31,6 +31,7 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARKEL_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bin/varkel-bench
+	./build-bench/bin/varkel-startup-bench
 
 # The libFuzzer target for FUZZ_SECONDS, from the seeds in fuzz/corpus; the inputs it adds stay
 # in build-fuzz/corpus. A crash, a hang or a broken property fails the target and leaves the
