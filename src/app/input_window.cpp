@@ -3,6 +3,7 @@
 #include "app/description_window.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/picture_view.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "calc/fields.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -235,7 +235,7 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
     move(twips(765), twips(840));
     setFixedSize(twips(10050), twips(7260));
 
-    placed(new QSvgWidget(QStringLiteral(":/pictures/sketch.svg"), this), "Image1",
+    placed(new PictureView(QStringLiteral(":/pictures/sketch.svg"), this), "Image1",
            {120, 120, 7380, 4215});
     buildGroups();
     verseBox(this);

@@ -2,6 +2,7 @@
 #include "app/description_window.h"
 #include "app/fake_dialogs.h"
 #include "app/input_window.h"
+#include "app/picture_view.h"
 #include "app/results_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
@@ -37,6 +38,23 @@ QByteArray gbk(const std::string& line) {
         varkel::io::encodeReport({line}, varkel::io::Encoding::Gbk);
     return QByteArray::fromStdString(*bytes.bytes).chopped(2); // without CR LF
 }
+
+// Counts the paint events a widget gets while the counter lives.
+class PaintCounter final : public QObject {
+  public:
+    PaintCounter(QWidget* widget, int& paints) : paints_(paints) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_;
+        return false;
+    }
+
+  private:
+    int& paints_;
+};
 
 QByteArray reportBytes() {
     QFile file(varkel::io::reportFilePath());
@@ -271,6 +289,22 @@ class InputWindowTest : public QObject {
         results->hide();
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         QCOMPARE(shownWindow<ResultsWindow>(), results);
+    }
+
+    // Back from the results, the window paints the sketch from what it drew at the start.
+    void sketchIsDrawnOnceAcrossRuns() {
+        showForm();
+        auto* sketch = control<PictureView>("Image1");
+        QVERIFY(sketch);
+        QTRY_VERIFY(!sketch->drawn().isNull());
+        const qint64 drawn = sketch->drawn().cacheKey();
+        int paints = 0;
+        PaintCounter counter(sketch, paints);
+        QTest::mouseClick(control("Command1"), Qt::LeftButton);
+        emit shownWindow<ResultsWindow>()->returned();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QTRY_VERIFY(paints > 0);
+        QCOMPARE(sketch->drawn().cacheKey(), drawn);
     }
 
     void badInputIsRefused_data() {

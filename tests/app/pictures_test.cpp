@@ -1,7 +1,10 @@
 // The program's pictures are SVG resources: each must load and keep the size its window gives
 // it. The sketch's source must keep every symbol it explains, in a face that draws Chinese; the
 // sketch the program shows is that source with its texts turned into outlines when the program
-// is built, and must look the same.
+// is built, and must look the same. The windows show pictures through a view that draws each
+// once.
+#include "app/picture_view.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
@@ -216,6 +219,22 @@ class PicturesTest : public QObject {
         QVERIFY2(d.largest <= 64, qPrintable(QString::number(d.largest)));
         QVERIFY2(d.marked <= source.width() * source.height() / 1000,
                  qPrintable(QString::number(d.marked)));
+    }
+
+    // The view shows the picture as drawn straight onto the window, and draws it again only for
+    // another size.
+    void pictureViewDrawsThePictureOnce() {
+        varkel::app::PictureView view(shownSketch);
+        view.resize(492, 281);
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(difference(shown, rendered(shownSketch, 1)).largest, 0);
+        const qint64 drawn = view.drawn().cacheKey();
+        view.grab();
+        QCOMPARE(view.drawn().cacheKey(), drawn);
+        view.resize(246, 140);
+        view.grab();
+        QVERIFY(view.drawn().cacheKey() != drawn);
+        QCOMPARE(view.drawn().size(), QSize(246, 140));
     }
 
     // The build-time tool refuses texts it would draw wrongly, and writes nothing for them.
