@@ -1,7 +1,7 @@
-// How long the desktop program takes to show its input window and how much memory it takes to
-// get there, against a bare Qt window with the same kinds of controls and the same face, started
-// the same way and in turn with it; and how long a press of the calculate button takes to show
-// the results window.
+// How long the desktop program takes to show its input window and how much memory it holds by
+// then and once settled, against a bare Qt window with the same kinds of controls and the same
+// face, started the same way and in turn with it; and how long a press of the calculate button
+// takes to show the results window.
 //
 // The benchmark starts an X server of its own, one that does not reset when its last client
 // leaves: a server that resets would add its own start to every program's start. With
@@ -37,6 +37,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -170,12 +171,14 @@ class XServer {
 };
 
 struct Start {
-    double wallMs;  // from starting the process to its line
-    double shownMs; // what the program itself counts, from main to the painted window
-    double peakMiB;
+    double wallMs;       // from starting the process to its line
+    double shownMs;      // what the program itself counts, from main to the painted window
+    double shownPeakMiB; // the most memory it held by then
+    double peakMiB;      // the most memory it held until it ended
 };
 
-Start startOnce(const char* program) {
+// stayMs: how long the program stays after its first paint before it quits.
+Start startOnce(const char* program, int stayMs = 0) {
     std::vector<std::string> env;
     for (const std::string& e : XServer::environment())
         if (e.rfind("VARKEL_QUIT_AFTER_SHOW=", 0) != 0 && e.rfind("XDG_CACHE_HOME=", 0) != 0 &&
@@ -184,14 +187,17 @@ Start startOnce(const char* program) {
     env.push_back("VARKEL_QUIT_AFTER_SHOW=1");
     env.push_back("XDG_CACHE_HOME=" + scratchPath("cache"));
     env.push_back("XDG_RUNTIME_DIR=" + scratchPath("runtime"));
+    env.push_back("VARKEL_QUIT_DELAY_MS=" + std::to_string(stayMs));
     const auto begin = Clock::now();
     Child child({program}, env);
     const std::string line = child.readLine(10000);
     const double wall = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    double shown = 0;
-    if (std::sscanf(line.c_str(), "shown %lf", &shown) != 1)
-        throw std::runtime_error("unexpected line: " + line);
-    return {wall, shown, double(child.wait()) / 1024.0};
+    const std::string peakLine = child.readLine(10000);
+    double shown = 0, shownPeak = 0;
+    if (std::sscanf(line.c_str(), "shown %lf", &shown) != 1 ||
+        std::sscanf(peakLine.c_str(), "peak %lf", &shownPeak) != 1)
+        throw std::runtime_error("unexpected lines: " + line + " / " + peakLine);
+    return {wall, shown, shownPeak / 1024.0, double(child.wait()) / 1024.0};
 }
 
 double median(std::vector<double> v) {
@@ -200,35 +206,59 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Each iteration starts the bare window and the program, one right after the other and in
-// alternating order, so that both see the same load on the machine. The iteration time is the
-// program's; the counters are medians: the program's and the yardstick's start (wall clock and
-// the programs' own count), peak memory, and the program's figures over the yardstick's.
+// The program and the bare window, one right after the other and in alternating order, so that
+// both see the same load on the machine.
+std::pair<Start, Start> startPair(bool yardFirst, int stayMs) {
+    Start program{}, yard{};
+    if (yardFirst) yard = startOnce(MINIMAL_WINDOW_EXE, stayMs);
+    program = startOnce(VARKEL_EXE, stayMs);
+    if (!yardFirst) yard = startOnce(MINIMAL_WINDOW_EXE, stayMs);
+    return {program, yard};
+}
+
+void setCounters(benchmark::State& state, const char* name, const std::vector<double>& program,
+                 const std::vector<double>& yard) {
+    const std::string n = name;
+    state.counters[n] = median(program);
+    state.counters["yardstick_" + n] = median(yard);
+    state.counters[n + "_ratio"] = median(program) / median(yard);
+}
+
+// Start to first paint. The iteration time is the program's; the counters are medians: start
+// (wall clock, and the programs' own count from main) and the memory held by the first paint,
+// the program's, the yardstick's and their ratio.
 void windowStart(benchmark::State& state) {
     std::vector<double> wall, yardWall, shown, yardShown, peak, yardPeak;
     bool yardFirst = true;
     for (auto _ : state) {
-        Start program{}, yard{};
-        if (yardFirst) yard = startOnce(MINIMAL_WINDOW_EXE);
-        program = startOnce(VARKEL_EXE);
-        if (!yardFirst) yard = startOnce(MINIMAL_WINDOW_EXE);
+        const auto [program, yard] = startPair(yardFirst, 0);
         yardFirst = !yardFirst;
         state.SetIterationTime(program.wallMs / 1000.0);
         wall.push_back(program.wallMs);
         yardWall.push_back(yard.wallMs);
         shown.push_back(program.shownMs);
         yardShown.push_back(yard.shownMs);
+        peak.push_back(program.shownPeakMiB);
+        yardPeak.push_back(yard.shownPeakMiB);
+    }
+    setCounters(state, "ms", wall, yardWall);
+    setCounters(state, "shown_ms", shown, yardShown);
+    setCounters(state, "peak_MiB", peak, yardPeak);
+}
+
+// The most memory held by a window left on the screen for a while after its first paint: what
+// it does once painted counts too.
+void windowSettled(benchmark::State& state) {
+    std::vector<double> peak, yardPeak;
+    bool yardFirst = true;
+    for (auto _ : state) {
+        const auto [program, yard] = startPair(yardFirst, 300);
+        yardFirst = !yardFirst;
+        state.SetIterationTime(program.wallMs / 1000.0);
         peak.push_back(program.peakMiB);
         yardPeak.push_back(yard.peakMiB);
     }
-    state.counters["ms"] = median(wall);
-    state.counters["yardstick_ms"] = median(yardWall);
-    state.counters["ratio"] = median(wall) / median(yardWall);
-    state.counters["shown_ms"] = median(shown);
-    state.counters["yardstick_shown_ms"] = median(yardShown);
-    state.counters["peak_MiB"] = median(peak);
-    state.counters["yardstick_peak_MiB"] = median(yardPeak);
-    state.counters["peak_ratio"] = median(peak) / median(yardPeak);
+    setCounters(state, "settled_peak_MiB", peak, yardPeak);
 }
 
 void waitUntil(const std::function<bool()>& done) {
@@ -275,6 +305,7 @@ void calculateToResults(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(windowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(windowSettled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(calculateToResults)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char* argv[]) {

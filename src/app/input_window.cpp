@@ -26,6 +26,7 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace varkel::app {
 namespace {
@@ -150,8 +151,14 @@ QString verse() {
     return lines.join(u'\n');
 }
 
+// The verse box and the two credit lines in Kai are the only things in the window drawn in faces
+// other than the window's own. They are made with the window, hidden, and shown once the window
+// has been painted (showInLateFaces), so that loading and drawing those faces does not hold up
+// the window's first appearance. Made hidden, they touch no face: a hidden text box lays out
+// nothing and a hidden label measures nothing.
 QTextEdit* verseBox(QWidget* parent) {
     auto* box = placed(new QTextEdit(parent), "Text1", {7680, 4560, 2295, 1935});
+    box->setVisible(false);
     box->setReadOnly(true);
     box->setFont(face(kaiFace, 11.25));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -161,6 +168,10 @@ QTextEdit* verseBox(QWidget* parent) {
     colours.setColor(QPalette::Text, QColor(0, 128, 0));
     box->setPalette(colours);
     box->setPlainText(verse());
+    return box;
+}
+
+void showVerseBox(QTextEdit* box) {
     QTextCursor all(box->document());
     all.select(QTextCursor::Document);
     // Lines as tall as the face's size and a thin margin: the free face sets its lines wider
@@ -170,27 +181,36 @@ QTextEdit* verseBox(QWidget* parent) {
     lines.setAlignment(Qt::AlignHCenter);
     lines.setLineHeight(QFontInfo(box->font()).pixelSize(), QTextBlockFormat::FixedHeight);
     all.mergeBlockFormat(lines);
-    return box;
+    box->show();
 }
 
-void credit(QWidget* parent, const char* name, const QString& text, int left, int top,
-            bool script) {
+QLabel* credit(QWidget* parent, const char* name, const QString& text, int left, int top,
+               bool script) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    if (script) label->setFont(face(liFace, 12));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(colours);
-    label->adjustSize();
     label->move(twips(left), twips(top));
+    if (script) {
+        label->setVisible(false);
+        label->setFont(face(liFace, 12));
+    } else {
+        label->adjustSize();
+    }
+    return label;
 }
 
-void credits(QWidget* parent) {
-    credit(parent, "LabelAuthor", QStringLiteral("Varkel 开发组"), 1080, 6600, true);
+// The credit lines; the result is the two in Kai.
+std::array<QLabel*, 2> credits(QWidget* parent) {
+    QLabel* author =
+        credit(parent, "LabelAuthor", QStringLiteral("Varkel 开发组"), 1080, 6600, true);
     credit(parent, "LabelMail", QStringLiteral("E-mail: varkel@example.invalid"), 3120, 6600,
            false);
-    credit(parent, "LabelEmployer", QStringLiteral("Varkel 结构计算项目组"), 840, 6840, true);
+    QLabel* employer =
+        credit(parent, "LabelEmployer", QStringLiteral("Varkel 结构计算项目组"), 840, 6840, true);
     credit(parent, "LabelPhone", QStringLiteral("电话：从略"), 4320, 6885, false);
+    return {author, employer};
 }
 
 // The exit button's own mouse pointer; the default one while its picture is missing.
@@ -238,8 +258,8 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
     placed(new PictureView(QStringLiteral(":/pictures/sketch.svg"), this), "Image1",
            {120, 120, 7380, 4215});
     buildGroups();
-    verseBox(this);
-    credits(this);
+    verse_ = verseBox(this);
+    scriptCredits_ = credits(this);
     buildButtons();
     fillPickLists();
 }
@@ -364,6 +384,23 @@ void InputWindow::exitProgram() {
         if (window) window->hide();
     hide();
     QCoreApplication::quit();
+}
+
+void InputWindow::paintEvent(QPaintEvent* event) {
+    if (!lateFacesDue_) {
+        lateFacesDue_ = true;
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, &InputWindow::showInLateFaces);
+    }
+    QWidget::paintEvent(event);
+}
+
+void InputWindow::showInLateFaces() {
+    showVerseBox(verse_);
+    for (QLabel* label : scriptCredits_) {
+        label->adjustSize();
+        label->show();
+    }
 }
 
 bool InputWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -18,11 +18,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace varkel::app;
 using namespace varkel::app::testing;
@@ -39,21 +44,21 @@ QByteArray gbk(const std::string& line) {
     return QByteArray::fromStdString(*bytes.bytes).chopped(2); // without CR LF
 }
 
-// Counts the paint events a widget gets while the counter lives.
-class PaintCounter final : public QObject {
+// Calls back on each paint event a widget gets while the watcher lives.
+class PaintWatcher final : public QObject {
   public:
-    PaintCounter(QWidget* widget, int& paints) : paints_(paints) {
+    PaintWatcher(QWidget* widget, std::function<void()> painted) : painted_(std::move(painted)) {
         widget->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints_;
+        if (event->type() == QEvent::Paint) painted_();
         return false;
     }
 
   private:
-    int& paints_;
+    std::function<void()> painted_;
 };
 
 QByteArray reportBytes() {
@@ -299,7 +304,7 @@ class InputWindowTest : public QObject {
         QTRY_VERIFY(!sketch->drawn().isNull());
         const qint64 drawn = sketch->drawn().cacheKey();
         int paints = 0;
-        PaintCounter counter(sketch, paints);
+        const PaintWatcher watcher(sketch, [&] { ++paints; });
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         emit shownWindow<ResultsWindow>()->returned();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -387,6 +392,34 @@ class InputWindowTest : public QObject {
                  QStringLiteral("AR PL UKai CN"));
         QCOMPARE(QFontInfo(control<QLabel>("LabelAuthor")->font()).family(),
                  QStringLiteral("AR PL UKai CN"));
+    }
+
+    // The verse and the credit lines in Kai come on screen right after the rest of the window, so
+    // that its first paint loads no other face; then they are laid out as always: centred lines
+    // as tall as the face, all eight in the box, labels as large as their text.
+    void kaiPartsShowRightAfterTheFirstPaint() {
+        auto* verse = control<QTextEdit>("Text1");
+        const QList<QWidget*> kai = {verse, control<QLabel>("LabelAuthor"),
+                                     control<QLabel>("LabelEmployer")};
+        bool firstPaint = true;
+        bool kaiAtFirstPaint = false;
+        const PaintWatcher watcher(form_.get(), [&] {
+            if (std::exchange(firstPaint, false))
+                kaiAtFirstPaint =
+                    std::any_of(kai.begin(), kai.end(), [](QWidget* w) { return w->isVisible(); });
+        });
+        showForm();
+        QVERIFY(!firstPaint);
+        QVERIFY(!kaiAtFirstPaint);
+        QTRY_VERIFY(std::all_of(kai.begin(), kai.end(), [](QWidget* w) { return w->isVisible(); }));
+        const QTextBlockFormat lines = verse->document()->lastBlock().blockFormat();
+        QCOMPARE(lines.alignment(), Qt::AlignHCenter);
+        QCOMPARE(lines.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+        QCOMPARE(lines.lineHeight(), qreal(QFontInfo(verse->font()).pixelSize()));
+        QCOMPARE(verse->document()->blockCount(), 8);
+        QVERIFY(verse->document()->size().height() <= verse->viewport()->height());
+        for (QWidget* label : kai.mid(1))
+            QCOMPARE(label->size(), label->sizeHint());
     }
 
     void verseBox() {
