@@ -255,8 +255,9 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
     move(twips(765), twips(840));
     setFixedSize(twips(10050), twips(7260));
 
-    placed(new PictureView(QStringLiteral(":/pictures/sketch.svg"), this), "Image1",
-           {120, 120, 7380, 4215});
+    auto* sketch = new PictureView(QStringLiteral(":/pictures/sketch.svg"),
+                                   Place{120, 120, 7380, 4215}.rect(), this);
+    sketch->setObjectName(QStringLiteral("Image1"));
     buildGroups();
     verse_ = verseBox(this);
     scriptCredits_ = credits(this);

@@ -4,21 +4,34 @@
 #include <QSvgRenderer>
 
 namespace varkel::app {
+namespace {
 
-PictureView::PictureView(const QString& path, QWidget* parent) : QWidget(parent), path_(path) {}
+QImage draw(const QString& path, QSize size, qreal ratio) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    // The renderer and its parsed document are needed only here.
+    QSvgRenderer picture(path);
+    QPainter painter(&image);
+    picture.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+} // namespace
+
+PictureView::PictureView(const QString& path, const QRect& geometry, QWidget* parent)
+    : QWidget(parent), path_(path) {
+    setGeometry(geometry);
+    ahead_ = std::async(std::launch::async, draw, path_, size(), devicePixelRatioF());
+}
+
+PictureView::~PictureView() = default; // waits for a drawing still under way
 
 void PictureView::paintEvent(QPaintEvent*) {
+    if (ahead_.valid()) drawn_ = ahead_.get();
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio) {
-        drawn_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        drawn_.setDevicePixelRatio(ratio);
-        drawn_.fill(Qt::transparent);
-        // The renderer and its parsed document are needed only here.
-        QSvgRenderer picture(path_);
-        QPainter painter(&drawn_);
-        picture.render(&painter, QRectF(rect()));
-    }
+    if (drawn_.size() != (QSizeF(size()) * ratio).toSize() || drawn_.devicePixelRatio() != ratio)
+        drawn_ = draw(path_, size(), ratio);
     QPainter(this).drawImage(0, 0, drawn_);
 }
 

@@ -1,21 +1,26 @@
-// A picture of the program's resources, drawn into an image of the widget's size the first time
-// it is shown and painted from that image afterwards: a window shown again after a run or a
-// return paints the picture without drawing it again.
+// A picture of the program's resources, drawn into an image of the widget's size and painted
+// from that image: a window shown again after a run or a return paints the picture without
+// drawing it again. The first drawing is made on a thread of its own as soon as the view is
+// made, while the rest of its window is built.
 #pragma once
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <future>
+
 namespace varkel::app {
 
 class PictureView final : public QWidget {
     Q_OBJECT
   public:
-    // path: an SVG picture, stretched to the widget as a QSvgWidget would.
-    explicit PictureView(const QString& path, QWidget* parent = nullptr);
+    // path: an SVG picture, stretched to the widget as a QSvgWidget would; the picture must
+    // hold no text, which only the window's thread may lay out.
+    PictureView(const QString& path, const QRect& geometry, QWidget* parent = nullptr);
+    ~PictureView() override;
 
-    // The drawn picture, or a null image before the first paint.
+    // The picture as painted last, or a null image before the first paint.
     const QImage& drawn() const { return drawn_; }
 
   protected:
@@ -23,6 +28,7 @@ class PictureView final : public QWidget {
 
   private:
     QString path_;
+    std::future<QImage> ahead_; // the drawing made on its own thread, until the first paint
     QImage drawn_; // at the screen's pixel ratio; drawn again when the size or the ratio changes
 };
 

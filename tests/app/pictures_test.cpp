@@ -221,11 +221,10 @@ class PicturesTest : public QObject {
                  qPrintable(QString::number(d.marked)));
     }
 
-    // The view shows the picture as drawn straight onto the window, and draws it again only for
-    // another size.
+    // The view shows the picture as drawn straight onto the window (drawn ahead on a thread of
+    // its own), and draws it again only for another size.
     void pictureViewDrawsThePictureOnce() {
-        varkel::app::PictureView view(shownSketch);
-        view.resize(492, 281);
+        varkel::app::PictureView view(shownSketch, QRect(0, 0, 492, 281));
         const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(difference(shown, rendered(shownSketch, 1)).largest, 0);
         const qint64 drawn = view.drawn().cacheKey();
