@@ -153,7 +153,7 @@ QString verse() {
 
 // The verse box and the two credit lines in Kai are the only things in the window drawn in faces
 // other than the window's own. They are made with the window, hidden, and shown once the window
-// has been painted (showInLateFaces), so that loading and drawing those faces does not hold up
+// has been painted (addLateParts), so that loading and drawing those faces does not hold up
 // the window's first appearance. Made hidden, they touch no face: a hidden text box lays out
 // nothing and a hidden label measures nothing.
 QTextEdit* verseBox(QWidget* parent) {
@@ -250,7 +250,6 @@ const std::array<std::string_view, 16>& InputWindow::pickListOrder() {
 InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varkel程序V2.2版    2002年7月23日更新"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
     setFont(face(songFace, 9));
     move(twips(765), twips(840));
     setFixedSize(twips(10050), twips(7260));
@@ -388,15 +387,18 @@ void InputWindow::exitProgram() {
 }
 
 void InputWindow::paintEvent(QPaintEvent* event) {
-    if (!lateFacesDue_) {
-        lateFacesDue_ = true;
+    if (!latePartsDue_) {
+        latePartsDue_ = true;
         // After this paint has reached the screen.
-        QTimer::singleShot(0, this, &InputWindow::showInLateFaces);
+        QTimer::singleShot(0, this, &InputWindow::addLateParts);
     }
     QWidget::paintEvent(event);
 }
 
-void InputWindow::showInLateFaces() {
+void InputWindow::addLateParts() {
+    // Only the window manager shows the icon, in the frame and the task list; drawing it from
+    // its SVG, and loading the icon plugin that does, can wait for the window.
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
     showVerseBox(verse_);
     for (QLabel* label : scriptCredits_) {
         label->adjustSize();

@@ -394,24 +394,28 @@ class InputWindowTest : public QObject {
                  QStringLiteral("AR PL UKai CN"));
     }
 
-    // The verse and the credit lines in Kai come on screen right after the rest of the window, so
-    // that its first paint loads no other face; then they are laid out as always: centred lines
-    // as tall as the face, all eight in the box, labels as large as their text.
-    void kaiPartsShowRightAfterTheFirstPaint() {
+    // The window's icon, the verse and the credit lines in Kai come right after the rest of the
+    // window, so that its first paint draws no icon and loads no other face; then they are as
+    // always: centred lines as tall as the face, all eight in the box, labels as large as their
+    // text.
+    void latePartsComeRightAfterTheFirstPaint() {
         auto* verse = control<QTextEdit>("Text1");
         const QList<QWidget*> kai = {verse, control<QLabel>("LabelAuthor"),
                                      control<QLabel>("LabelEmployer")};
+        auto anyShown = [&] {
+            return !form_->windowIcon().isNull() ||
+                   std::any_of(kai.begin(), kai.end(), [](QWidget* w) { return w->isVisible(); });
+        };
         bool firstPaint = true;
-        bool kaiAtFirstPaint = false;
+        bool lateAtFirstPaint = false;
         const PaintWatcher watcher(form_.get(), [&] {
-            if (std::exchange(firstPaint, false))
-                kaiAtFirstPaint =
-                    std::any_of(kai.begin(), kai.end(), [](QWidget* w) { return w->isVisible(); });
+            if (std::exchange(firstPaint, false)) lateAtFirstPaint = anyShown();
         });
         showForm();
         QVERIFY(!firstPaint);
-        QVERIFY(!kaiAtFirstPaint);
+        QVERIFY(!lateAtFirstPaint);
         QTRY_VERIFY(std::all_of(kai.begin(), kai.end(), [](QWidget* w) { return w->isVisible(); }));
+        QVERIFY(!form_->windowIcon().pixmap(32, 32).isNull());
         const QTextBlockFormat lines = verse->document()->lastBlock().blockFormat();
         QCOMPARE(lines.alignment(), Qt::AlignHCenter);
         QCOMPARE(lines.lineHeightType(), int(QTextBlockFormat::FixedHeight));
