@@ -117,7 +117,10 @@ QComboBox* inputField(QWidget* group, const FieldPlace& place) {
     auto* box = new PickField(group);
     box->setObjectName(qstr(place.name));
     box->setGeometry(place.box.rect());
-    box->setEditable(true);
+    // Editable through its own line edit rather than setEditable: that would also make the list's
+    // window, with its view and scroll bars, for each of the sixteen fields at the start; this
+    // way it is made, the same, when the list first opens.
+    box->setLineEdit(new QLineEdit(box));
     // A typed text is the field's value as typed: never completed to a pick, never a new pick.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
