@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -47,9 +48,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The cache and runtime folders of the launched programs: no run touches the user's report, and
-// no run finds the lock of a copy the user has open.
+// no run finds the lock of a copy the user has open. A desktop session keeps its runtime folder
+// in memory (tmpfs), and so does the benchmark where it can: the program's lock file is synced
+// when it is taken, which on a disk would time the disk.
 QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/varkel-bench-XXXXXX")
+                                 : QString());
     return dir;
 }
 
