@@ -154,11 +154,12 @@ QString verse() {
     return lines.join(u'\n');
 }
 
-// The verse box and the two credit lines in Kai are the only things in the window drawn in faces
-// other than the window's own. They are made with the window, hidden, and shown once the window
-// has been painted (addLateParts), so that loading and drawing those faces does not hold up
-// the window's first appearance. Made hidden, they touch no face: a hidden text box lays out
-// nothing and a hidden label measures nothing.
+// The verse box and two of the credit lines are the only things in the window drawn in Kai, a
+// face the rest of the window does not use. They are made with the window, hidden, and shown
+// once the window has been painted (addLateParts), with the other credit lines so that the four
+// come together, so that loading and drawing that face, and the credits' hundred-odd glyphs, do
+// not hold up the window's first appearance. Made hidden, they touch no face: a hidden text box
+// lays out nothing and a hidden label measures nothing.
 QTextEdit* verseBox(QWidget* parent) {
     auto* box = placed(new QTextEdit(parent), "Text1", {7680, 4560, 2295, 1935});
     box->setVisible(false);
@@ -191,29 +192,22 @@ QLabel* credit(QWidget* parent, const char* name, const QString& text, int left,
                bool script) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setVisible(false);
+    if (script) label->setFont(face(liFace, 12));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(colours);
     label->move(twips(left), twips(top));
-    if (script) {
-        label->setVisible(false);
-        label->setFont(face(liFace, 12));
-    } else {
-        label->adjustSize();
-    }
     return label;
 }
 
-// The credit lines; the result is the two in Kai.
-std::array<QLabel*, 2> credits(QWidget* parent) {
-    QLabel* author =
-        credit(parent, "LabelAuthor", QStringLiteral("Varkel 开发组"), 1080, 6600, true);
-    credit(parent, "LabelMail", QStringLiteral("E-mail: varkel@example.invalid"), 3120, 6600,
-           false);
-    QLabel* employer =
-        credit(parent, "LabelEmployer", QStringLiteral("Varkel 结构计算项目组"), 840, 6840, true);
-    credit(parent, "LabelPhone", QStringLiteral("电话：从略"), 4320, 6885, false);
-    return {author, employer};
+std::array<QLabel*, 4> credits(QWidget* parent) {
+    return {
+        credit(parent, "LabelAuthor", QStringLiteral("Varkel 开发组"), 1080, 6600, true),
+        credit(parent, "LabelMail", QStringLiteral("E-mail: varkel@example.invalid"), 3120, 6600,
+               false),
+        credit(parent, "LabelEmployer", QStringLiteral("Varkel 结构计算项目组"), 840, 6840, true),
+        credit(parent, "LabelPhone", QStringLiteral("电话：从略"), 4320, 6885, false)};
 }
 
 // The exit button's own mouse pointer; the default one while its picture is missing.
@@ -262,7 +256,7 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
     sketch->setObjectName(QStringLiteral("Image1"));
     buildGroups();
     verse_ = verseBox(this);
-    scriptCredits_ = credits(this);
+    credits_ = credits(this);
     buildButtons();
     fillPickLists();
 }
@@ -403,7 +397,7 @@ void InputWindow::addLateParts() {
     // its SVG, and loading the icon plugin that does, can wait for the window.
     setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
     showVerseBox(verse_);
-    for (QLabel* label : scriptCredits_) {
+    for (QLabel* label : credits_) {
         label->adjustSize();
         label->show();
     }

@@ -54,13 +54,12 @@ class InputWindow : public QWidget {
     void showFieldTexts(const Fields& fields);
     void refuse(const QString& error, std::string_view fieldName);
     bool showReport();
-    // Once the window has been painted: its icon, and the parts drawn in faces the rest of the
-    // window does not use.
+    // Once the window has been painted: its icon, the verse and the credits.
     void addLateParts();
 
     Dialogs& dialogs_;
     QTextEdit* verse_;
-    std::array<QLabel*, 2> scriptCredits_;
+    std::array<QLabel*, 4> credits_;
     bool latePartsDue_ = false;
     std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened

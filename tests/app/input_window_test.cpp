@@ -394,17 +394,18 @@ class InputWindowTest : public QObject {
                  QStringLiteral("AR PL UKai CN"));
     }
 
-    // The window's icon, the verse and the credit lines in Kai come right after the rest of the
-    // window, so that its first paint draws no icon and loads no other face; then they are as
-    // always: centred lines as tall as the face, all eight in the box, labels as large as their
-    // text.
+    // The window's icon, the verse and the credit lines come right after the rest of the window,
+    // so that its first paint draws no icon, loads no Kai and lays out none of their glyphs; then
+    // they are as always: centred lines as tall as the face, all eight in the box, labels as
+    // large as their text.
     void latePartsComeRightAfterTheFirstPaint() {
         auto* verse = control<QTextEdit>("Text1");
-        const QList<QWidget*> kai = {verse, control<QLabel>("LabelAuthor"),
-                                     control<QLabel>("LabelEmployer")};
+        const QList<QWidget*> late = {
+            verse, control<QLabel>("LabelAuthor"), control<QLabel>("LabelMail"),
+            control<QLabel>("LabelEmployer"), control<QLabel>("LabelPhone")};
         auto anyShown = [&] {
             return !form_->windowIcon().isNull() ||
-                   std::any_of(kai.begin(), kai.end(), [](QWidget* w) { return w->isVisible(); });
+                   std::any_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); });
         };
         bool firstPaint = true;
         bool lateAtFirstPaint = false;
@@ -414,7 +415,8 @@ class InputWindowTest : public QObject {
         showForm();
         QVERIFY(!firstPaint);
         QVERIFY(!lateAtFirstPaint);
-        QTRY_VERIFY(std::all_of(kai.begin(), kai.end(), [](QWidget* w) { return w->isVisible(); }));
+        QTRY_VERIFY(
+            std::all_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); }));
         QVERIFY(!form_->windowIcon().pixmap(32, 32).isNull());
         const QTextBlockFormat lines = verse->document()->lastBlock().blockFormat();
         QCOMPARE(lines.alignment(), Qt::AlignHCenter);
@@ -422,7 +424,7 @@ class InputWindowTest : public QObject {
         QCOMPARE(lines.lineHeight(), qreal(QFontInfo(verse->font()).pixelSize()));
         QCOMPARE(verse->document()->blockCount(), 8);
         QVERIFY(verse->document()->size().height() <= verse->viewport()->height());
-        for (QWidget* label : kai.mid(1))
+        for (QWidget* label : late.mid(1))
             QCOMPARE(label->size(), label->sizeHint());
     }
 
