@@ -154,12 +154,11 @@ QString verse() {
     return lines.join(u'\n');
 }
 
-// The verse box and two of the credit lines are the only things in the window drawn in Kai, a
-// face the rest of the window does not use. They are made with the window, hidden, and shown
-// once the window has been painted (addLateParts), with the other credit lines so that the four
-// come together, so that loading and drawing that face, and the credits' hundred-odd glyphs, do
-// not hold up the window's first appearance. Made hidden, they touch no face: a hidden text box
-// lays out nothing and a hidden label measures nothing.
+// The verse box and the four credit lines are made with the window but hidden, and shown once
+// the window has been painted (addLateParts): the verse and two of the credit lines are the only
+// things drawn in Kai, a face the rest of the window does not use, and the credit lines shape
+// glyphs found nowhere else in it. Hidden, they touch no face: a hidden text box lays out
+// nothing and a hidden label measures nothing.
 QTextEdit* verseBox(QWidget* parent) {
     auto* box = placed(new QTextEdit(parent), "Text1", {7680, 4560, 2295, 1935});
     box->setVisible(false);
