@@ -15,8 +15,9 @@ namespace varkel::app {
 class PictureView final : public QWidget {
     Q_OBJECT
   public:
-    // path: an SVG picture, stretched to the widget as a QSvgWidget would; the picture must
-    // hold no text, which only the window's thread may lay out.
+    // path: an SVG picture, stretched to the widget as a QSvgWidget would. It should hold no
+    // text: faces are loaded for each thread, so a text laid out on the drawing's thread would
+    // load its face a second time.
     PictureView(const QString& path, const QRect& geometry, QWidget* parent = nullptr);
     ~PictureView() override;
 
