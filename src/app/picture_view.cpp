@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <system_error>
+
 namespace varkel::app {
 namespace {
 
@@ -22,7 +24,11 @@ QImage draw(const QString& path, QSize size, qreal ratio) {
 PictureView::PictureView(const QString& path, const QRect& geometry, QWidget* parent)
     : QWidget(parent), path_(path) {
     setGeometry(geometry);
-    ahead_ = std::async(std::launch::async, draw, path_, size(), devicePixelRatioF());
+    try {
+        ahead_ = std::async(std::launch::async, draw, path_, size(), devicePixelRatioF());
+    } catch (const std::system_error&) {
+        // No thread to be had: the first paint draws the picture itself.
+    }
 }
 
 PictureView::~PictureView() = default; // waits for a drawing still under way
