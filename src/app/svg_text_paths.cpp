@@ -232,6 +232,8 @@ std::optional<Failure> readSource(const QString& path, Source& source) {
                 // The reader's offset is just past the start tag.
                 const qsizetype begin =
                     source.document.lastIndexOf(u"<text"_qs, qsizetype(xml.characterOffset()));
+                if (begin < 0 || !xml.prefix().isEmpty())
+                    return Failure{u"a text with a namespace prefix is not handled"_qs};
                 TextElement text{begin,
                                  0,
                                  {},
