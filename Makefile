@@ -32,6 +32,7 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bin/varkel-bench
 	./build-bench/bin/varkel-batch-bench
+	./build-bench/bin/varkel-startup-bench
 
 # The libFuzzer targets, each for FUZZ_SECONDS: whole runs from the seeds in fuzz/corpus, the
 # batch table reader from those in fuzz/corpus-csv, and the input file reader from those in

@@ -24,7 +24,7 @@ depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends") # one package name a line
 # The libraries the programs link (found by dpkg-shlibdeps), then what they load at run time.
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-    libqt6svg6 libqt6svgwidgets6 qt6-qpa-plugins fonts-arphic-uming fonts-arphic-ukai \
+    libqt6svg6 qt6-qpa-plugins fonts-arphic-uming fonts-arphic-ukai \
     fonts-wqy-zenhei; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done

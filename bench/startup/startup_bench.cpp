@@ -1,52 +1,269 @@
-// How long the desktop program takes to show its input window, against a bare Qt window started
-// the same way, and how long a press of the calculate button takes to show the results window.
-// Needs a display: run it under xvfb-run when there is none.
+// How long the desktop program takes to show its input window and how much memory it holds by
+// then and once settled, against a bare Qt window with the same kinds of controls and the same
+// face, started the same way and in turn with it; and how long a press of the calculate button
+// takes to show the results window.
+//
+// The benchmark starts an X server of its own, one that does not reset when its last client
+// leaves: a server that resets would add its own start to every program's start. With
+// VARKEL_BENCH_DISPLAY set, it uses that display instead.
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/input_window.h"
-#include "app/results_window.h"
 #include "app/resources.h"
+#include "app/results_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
 #include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-// The cache folder of both the launched programs and this one: no run touches the user's report.
-QTemporaryDir& cache() {
-    static QTemporaryDir dir;
+using Clock = std::chrono::steady_clock;
+
+// The cache and runtime folders of the launched programs: no run touches the user's report, and
+// no run finds the lock of a copy the user has open. A desktop session keeps its runtime folder
+// in memory (tmpfs), and so does the benchmark where it can: the program's lock file is synced
+// when it is taken, which on a disk would time the disk.
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/varkel-bench-XXXXXX")
+                                 : QString());
     return dir;
 }
 
-// Seconds from starting the program to its line saying that its window has been painted.
-double secondsToShown(const QString& program) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VARKEL_QUIT_AFTER_SHOW", "1");
-    env.insert("XDG_CACHE_HOME", cache().path());
-    process.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, {});
-    while (!process.canReadLine())
-        if (!process.waitForReadyRead(10000)) throw std::runtime_error("the window never showed");
-    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
-    process.waitForFinished(10000);
-    return seconds;
+std::string scratchPath(const char* name) {
+    const std::string path = scratch().path().toStdString() + "/" + name;
+    ::mkdir(path.c_str(), 0700);
+    return path;
 }
 
-void startUp(benchmark::State& state, const char* program) {
-    for (auto _ : state)
-        state.SetIterationTime(secondsToShown(QString::fromUtf8(program)));
+// A program started with its standard output on a pipe; the child is reaped by wait().
+class Child {
+  public:
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& env,
+          int extraFd = -1) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], extraFd < 0 ? 1 : extraFd);
+        std::vector<char*> argv, envp;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        const int failed =
+            posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (failed) {
+            ::close(out[0]);
+            throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(failed));
+        }
+        out_ = out[0];
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // The first line the child writes, without its newline.
+    std::string readLine(int timeoutMs) {
+        std::string line;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd ready{out_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) <= 0)
+                throw std::runtime_error("no line from the program in time");
+            char c;
+            const ssize_t n = ::read(out_, &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw std::runtime_error("the program ended without its line");
+            if (c == '\n') return line;
+            line += c;
+        }
+    }
+
+    // Waits for the end; the peak resident memory in KiB, as the kernel counts it for the child.
+    long wait() {
+        int status = 0;
+        rusage usage{};
+        if (::wait4(pid_, &status, 0, &usage) != pid_) throw std::runtime_error("wait failed");
+        pid_ = -1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("the program did not end cleanly");
+        return usage.ru_maxrss;
+    }
+
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+};
+
+// The display of the benchmark: an X server of its own, started with -noreset.
+class XServer {
+  public:
+    XServer() {
+        if (const char* given = std::getenv("VARKEL_BENCH_DISPLAY")) {
+            name_ = given;
+        } else {
+            // -displayfd: the server picks a free display and writes its number to that fd.
+            server_ = std::make_unique<Child>(
+                std::vector<std::string>{"Xvfb", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                         "1280x1024x24", "-displayfd", "3"},
+                environment(), 3);
+            name_ = ":" + server_->readLine(10000);
+        }
+        ::setenv("DISPLAY", name_.c_str(), 1);
+    }
+    ~XServer() {
+        if (server_) server_->stop();
+    }
+
+    static std::vector<std::string> environment() {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        return env;
+    }
+
+  private:
+    std::string name_;
+    std::unique_ptr<Child> server_;
+};
+
+struct Start {
+    double wallMs;       // from starting the process to its line
+    double shownMs;      // what the program itself counts, from main to the painted window
+    double shownPeakMiB; // the most memory it held by then
+    double peakMiB;      // the most memory it held until it ended
+};
+
+// stayMs: how long the program stays after its first paint before it quits.
+Start startOnce(const char* program, int stayMs = 0) {
+    std::vector<std::string> env;
+    for (const std::string& e : XServer::environment())
+        if (e.rfind("VARKEL_QUIT_AFTER_SHOW=", 0) != 0 && e.rfind("XDG_CACHE_HOME=", 0) != 0 &&
+            e.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            env.push_back(e);
+    env.push_back("VARKEL_QUIT_AFTER_SHOW=1");
+    env.push_back("XDG_CACHE_HOME=" + scratchPath("cache"));
+    env.push_back("XDG_RUNTIME_DIR=" + scratchPath("runtime"));
+    env.push_back("VARKEL_QUIT_DELAY_MS=" + std::to_string(stayMs));
+    const auto begin = Clock::now();
+    Child child({program}, env);
+    const std::string line = child.readLine(10000);
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    const std::string peakLine = child.readLine(10000);
+    double shown = 0, shownPeak = 0;
+    if (std::sscanf(line.c_str(), "shown %lf", &shown) != 1 ||
+        std::sscanf(peakLine.c_str(), "peak %lf", &shownPeak) != 1)
+        throw std::runtime_error("unexpected lines: " + line + " / " + peakLine);
+    return {wall, shown, shownPeak / 1024.0, double(child.wait()) / 1024.0};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The program and the bare window, one right after the other and in alternating order, so that
+// both see the same load on the machine.
+std::pair<Start, Start> startPair(bool yardFirst, int stayMs) {
+    Start program{}, yard{};
+    if (yardFirst) yard = startOnce(MINIMAL_WINDOW_EXE, stayMs);
+    program = startOnce(VARKEL_EXE, stayMs);
+    if (!yardFirst) yard = startOnce(MINIMAL_WINDOW_EXE, stayMs);
+    return {program, yard};
+}
+
+void setCounters(benchmark::State& state, const char* name, const std::vector<double>& program,
+                 const std::vector<double>& yard) {
+    const std::string n = name;
+    state.counters[n] = median(program);
+    state.counters["yardstick_" + n] = median(yard);
+    state.counters[n + "_ratio"] = median(program) / median(yard);
+}
+
+// Start to first paint. The iteration time is the program's; the counters are medians: start
+// (wall clock, and the programs' own count from main) and the memory held by the first paint,
+// the program's, the yardstick's and their ratio.
+void windowStart(benchmark::State& state) {
+    std::vector<double> wall, yardWall, shown, yardShown, peak, yardPeak;
+    bool yardFirst = true;
+    for (auto _ : state) {
+        const auto [program, yard] = startPair(yardFirst, 0);
+        yardFirst = !yardFirst;
+        state.SetIterationTime(program.wallMs / 1000.0);
+        wall.push_back(program.wallMs);
+        yardWall.push_back(yard.wallMs);
+        shown.push_back(program.shownMs);
+        yardShown.push_back(yard.shownMs);
+        peak.push_back(program.shownPeakMiB);
+        yardPeak.push_back(yard.shownPeakMiB);
+    }
+    setCounters(state, "ms", wall, yardWall);
+    setCounters(state, "shown_ms", shown, yardShown);
+    setCounters(state, "peak_MiB", peak, yardPeak);
+}
+
+// The most memory held by a window left on the screen for a while after its first paint: what
+// it does once painted counts too.
+void windowSettled(benchmark::State& state) {
+    std::vector<double> peak, yardPeak;
+    bool yardFirst = true;
+    for (auto _ : state) {
+        const auto [program, yard] = startPair(yardFirst, 300);
+        yardFirst = !yardFirst;
+        state.SetIterationTime(program.wallMs / 1000.0);
+        peak.push_back(program.peakMiB);
+        yardPeak.push_back(yard.peakMiB);
+    }
+    setCounters(state, "settled_peak_MiB", peak, yardPeak);
 }
 
 void waitUntil(const std::function<bool()>& done) {
@@ -92,18 +309,13 @@ void calculateToResults(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(startUp, minimal_qt_window, MINIMAL_WINDOW_EXE)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-BENCHMARK_CAPTURE(startUp, varkel_input_window, VARKEL_EXE)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+BENCHMARK(windowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(windowSettled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(calculateToResults)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char* argv[]) {
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache().path()));
+    const XServer display;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratchPath("cache")));
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Varkel");
     varkel::app::installFontSubstitutes();

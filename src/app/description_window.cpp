@@ -1,13 +1,13 @@
 #include "app/description_window.h"
 
 #include "app/fonts.h"
+#include "app/picture_view.h"
 #include "app/twips.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QSvgWidget>
 
 #include <algorithm>
 
@@ -65,9 +65,9 @@ DescriptionWindow::DescriptionWindow(QWidget* parent) : QWidget(parent) {
     move(twips(2565), twips(2070));
     setFixedSize(twips(8010), twips(4500));
 
-    auto* picture = new QSvgWidget(QStringLiteral(":/pictures/landscape.svg"), this);
+    auto* picture = new PictureView(QStringLiteral(":/pictures/landscape.svg"),
+                                    twipsRect(120, 120, 1545, 2700), this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(twipsRect(120, 120, 1545, 2700));
     addNotes(this);
     addContact(this);
 

@@ -3,6 +3,7 @@
 #include "app/description_window.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/picture_view.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "calc/fields.h"
@@ -23,10 +24,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace varkel::app {
 namespace {
@@ -117,7 +118,10 @@ QComboBox* inputField(QWidget* group, const FieldPlace& place) {
     auto* box = new PickField(group);
     box->setObjectName(qstr(place.name));
     box->setGeometry(place.box.rect());
-    box->setEditable(true);
+    // Editable through its own line edit rather than setEditable: that would also make the list's
+    // window, with its view and scroll bars, for each of the sixteen fields at the start; this
+    // way it is made, the same, when the list first opens.
+    box->setLineEdit(new QLineEdit(box));
     // A typed text is the field's value as typed: never completed to a pick, never a new pick.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -151,8 +155,14 @@ QString verse() {
     return lines.join(u'\n');
 }
 
+// The verse box and the four credit lines are made with the window but hidden, and shown once
+// the window has been painted (addLateParts): the verse and two of the credit lines are the only
+// things drawn in Kai, a face the rest of the window does not use, and the credit lines shape
+// glyphs found nowhere else in it. Hidden, they touch no face: a hidden text box lays out
+// nothing and a hidden label measures nothing.
 QTextEdit* verseBox(QWidget* parent) {
     auto* box = placed(new QTextEdit(parent), "Text1", {7680, 4560, 2295, 1935});
+    box->setVisible(false);
     box->setReadOnly(true);
     box->setFont(face(kaiFace, 11.25));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -162,6 +172,10 @@ QTextEdit* verseBox(QWidget* parent) {
     colours.setColor(QPalette::Text, QColor(0, 128, 0));
     box->setPalette(colours);
     box->setPlainText(verse());
+    return box;
+}
+
+void showVerseBox(QTextEdit* box) {
     QTextCursor all(box->document());
     all.select(QTextCursor::Document);
     // Lines as tall as the face's size and a thin margin: the free face sets its lines wider
@@ -171,27 +185,29 @@ QTextEdit* verseBox(QWidget* parent) {
     lines.setAlignment(Qt::AlignHCenter);
     lines.setLineHeight(QFontInfo(box->font()).pixelSize(), QTextBlockFormat::FixedHeight);
     all.mergeBlockFormat(lines);
-    return box;
+    box->show();
 }
 
-void credit(QWidget* parent, const char* name, const QString& text, int left, int top,
-            bool script) {
+QLabel* credit(QWidget* parent, const char* name, const QString& text, int left, int top,
+               bool script) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setVisible(false);
     if (script) label->setFont(face(liFace, 12));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(colours);
-    label->adjustSize();
     label->move(twips(left), twips(top));
+    return label;
 }
 
-void credits(QWidget* parent) {
-    credit(parent, "LabelAuthor", QStringLiteral("Varkel 开发组"), 1080, 6600, true);
-    credit(parent, "LabelMail", QStringLiteral("E-mail: varkel@example.invalid"), 3120, 6600,
-           false);
-    credit(parent, "LabelEmployer", QStringLiteral("Varkel 结构计算项目组"), 840, 6840, true);
-    credit(parent, "LabelPhone", QStringLiteral("电话：从略"), 4320, 6885, false);
+std::array<QLabel*, 4> credits(QWidget* parent) {
+    return {
+        credit(parent, "LabelAuthor", QStringLiteral("Varkel 开发组"), 1080, 6600, true),
+        credit(parent, "LabelMail", QStringLiteral("E-mail: varkel@example.invalid"), 3120, 6600,
+               false),
+        credit(parent, "LabelEmployer", QStringLiteral("Varkel 结构计算项目组"), 840, 6840, true),
+        credit(parent, "LabelPhone", QStringLiteral("电话：从略"), 4320, 6885, false)};
 }
 
 // The exit button's own mouse pointer; the default one while its picture is missing.
@@ -231,16 +247,16 @@ const std::array<std::string_view, 16>& InputWindow::pickListOrder() {
 InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varkel程序V2.2版    2002年7月23日更新"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
     setFont(face(songFace, 9));
     move(twips(765), twips(840));
     setFixedSize(twips(10050), twips(7260));
 
-    placed(new QSvgWidget(QStringLiteral(":/pictures/sketch.svg"), this), "Image1",
-           {120, 120, 7380, 4215});
+    auto* sketch = new PictureView(QStringLiteral(":/pictures/sketch.svg"),
+                                   Place{120, 120, 7380, 4215}.rect(), this);
+    sketch->setObjectName(QStringLiteral("Image1"));
     buildGroups();
-    verseBox(this);
-    credits(this);
+    verse_ = verseBox(this);
+    credits_ = credits(this);
     buildButtons();
     fillPickLists();
 }
@@ -367,6 +383,26 @@ void InputWindow::exitProgram() {
         if (window) window->hide();
     hide();
     QCoreApplication::quit();
+}
+
+void InputWindow::paintEvent(QPaintEvent* event) {
+    if (!latePartsDue_) {
+        latePartsDue_ = true;
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, &InputWindow::addLateParts);
+    }
+    QWidget::paintEvent(event);
+}
+
+void InputWindow::addLateParts() {
+    // Only the window manager shows the icon, in the frame and the task list; drawing it from
+    // its SVG, and loading the icon plugin that does, can wait for the window.
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
+    showVerseBox(verse_);
+    for (QLabel* label : credits_) {
+        label->adjustSize();
+        label->show();
+    }
 }
 
 bool InputWindow::eventFilter(QObject* watched, QEvent* event) {

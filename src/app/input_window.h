@@ -9,6 +9,8 @@
 #include <string_view>
 
 class QComboBox;
+class QLabel;
+class QTextEdit;
 
 namespace varkel {
 struct Fields;
@@ -39,6 +41,7 @@ class InputWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void buildGroups();
@@ -51,8 +54,13 @@ class InputWindow : public QWidget {
     void showFieldTexts(const Fields& fields);
     void refuse(const QString& error, std::string_view fieldName);
     bool showReport();
+    // Once the window has been painted: its icon, the verse and the credits.
+    void addLateParts();
 
     Dialogs& dialogs_;
+    QTextEdit* verse_;
+    std::array<QLabel*, 4> credits_;
+    bool latePartsDue_ = false;
     std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };

@@ -1,5 +1,7 @@
 // For the start-up benchmark: with VARKEL_QUIT_AFTER_SHOW set, the program prints "shown" and the
-// milliseconds since it began once its first window has been painted, then quits.
+// milliseconds since it began once its first window has been painted, then "peak" and the most
+// memory it has held so far (KiB resident), then quits; VARKEL_QUIT_DELAY_MS milliseconds later
+// when that is set, so that what the window does right after its first paint is done too.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace varkel::app {
 
@@ -24,11 +27,16 @@ class StartupProbe final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !fired_) {
             fired_ = true;
-            // After the paint has reached the screen, not while it is being drawn.
+            // After the paint has reached the screen, not while it is being drawn, and before
+            // anything the window does once painted.
             QTimer::singleShot(0, this, [this] {
-                std::printf("shown %lld\n", static_cast<long long>(sinceStart_.elapsed()));
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("shown %lld\npeak %ld\n", static_cast<long long>(sinceStart_.elapsed()),
+                            usage.ru_maxrss);
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                QTimer::singleShot(qEnvironmentVariableIntValue("VARKEL_QUIT_DELAY_MS"),
+                                   QCoreApplication::instance(), &QCoreApplication::quit);
             });
         }
         return QObject::eventFilter(watched, event);

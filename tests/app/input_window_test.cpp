@@ -2,6 +2,7 @@
 #include "app/description_window.h"
 #include "app/fake_dialogs.h"
 #include "app/input_window.h"
+#include "app/picture_view.h"
 #include "app/results_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
@@ -17,11 +18,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace varkel::app;
 using namespace varkel::app::testing;
@@ -37,6 +43,23 @@ QByteArray gbk(const std::string& line) {
         varkel::io::encodeLines({line}, varkel::io::Encoding::Gbk);
     return QByteArray::fromStdString(*bytes).chopped(2); // without CR LF
 }
+
+// Calls back on each paint event a widget gets while the watcher lives.
+class PaintWatcher final : public QObject {
+  public:
+    PaintWatcher(QWidget* widget, std::function<void()> painted) : painted_(std::move(painted)) {
+        widget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_();
+        return false;
+    }
+
+  private:
+    std::function<void()> painted_;
+};
 
 QByteArray reportBytes() {
     QFile file(QFile::decodeName(varkel::io::reportFilePath()->c_str()));
@@ -273,6 +296,22 @@ class InputWindowTest : public QObject {
         QCOMPARE(shownWindow<ResultsWindow>(), results);
     }
 
+    // Back from the results, the window paints the sketch from what it drew at the start.
+    void sketchIsDrawnOnceAcrossRuns() {
+        showForm();
+        auto* sketch = control<PictureView>("Image1");
+        QVERIFY(sketch);
+        QTRY_VERIFY(!sketch->drawn().isNull());
+        const qint64 drawn = sketch->drawn().cacheKey();
+        int paints = 0;
+        const PaintWatcher watcher(sketch, [&] { ++paints; });
+        QTest::mouseClick(control("Command1"), Qt::LeftButton);
+        emit shownWindow<ResultsWindow>()->returned();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QTRY_VERIFY(paints > 0);
+        QCOMPARE(sketch->drawn().cacheKey(), drawn);
+    }
+
     void badInputIsRefused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
@@ -353,6 +392,40 @@ class InputWindowTest : public QObject {
                  QStringLiteral("AR PL UKai CN"));
         QCOMPARE(QFontInfo(control<QLabel>("LabelAuthor")->font()).family(),
                  QStringLiteral("AR PL UKai CN"));
+    }
+
+    // The window's icon, the verse and the credit lines come right after the rest of the window,
+    // so that its first paint draws no icon, loads no Kai and lays out none of their glyphs; then
+    // they are as always: centred lines as tall as the face, all eight in the box, labels as
+    // large as their text.
+    void latePartsComeRightAfterTheFirstPaint() {
+        auto* verse = control<QTextEdit>("Text1");
+        const QList<QWidget*> late = {
+            verse, control<QLabel>("LabelAuthor"), control<QLabel>("LabelMail"),
+            control<QLabel>("LabelEmployer"), control<QLabel>("LabelPhone")};
+        auto anyShown = [&] {
+            return !form_->windowIcon().isNull() ||
+                   std::any_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); });
+        };
+        bool firstPaint = true;
+        bool lateAtFirstPaint = false;
+        const PaintWatcher watcher(form_.get(), [&] {
+            if (std::exchange(firstPaint, false)) lateAtFirstPaint = anyShown();
+        });
+        showForm();
+        QVERIFY(!firstPaint);
+        QVERIFY(!lateAtFirstPaint);
+        QTRY_VERIFY(
+            std::all_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); }));
+        QVERIFY(!form_->windowIcon().pixmap(32, 32).isNull());
+        const QTextBlockFormat lines = verse->document()->lastBlock().blockFormat();
+        QCOMPARE(lines.alignment(), Qt::AlignHCenter);
+        QCOMPARE(lines.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+        QCOMPARE(lines.lineHeight(), qreal(QFontInfo(verse->font()).pixelSize()));
+        QCOMPARE(verse->document()->blockCount(), 8);
+        QVERIFY(verse->document()->size().height() <= verse->viewport()->height());
+        for (QWidget* label : late.mid(1))
+            QCOMPARE(label->size(), label->sizeHint());
     }
 
     void verseBox() {

@@ -1,10 +1,17 @@
-// The program's pictures are SVG resources: each must load, keep the size its window gives it,
-// and the sketch must keep every symbol it explains, in a face that draws Chinese.
+// The program's pictures are SVG resources: each must load and keep the size its window gives
+// it. The sketch's source must keep every symbol it explains, in a face that draws Chinese; the
+// sketch the program shows is that source with its texts turned into outlines when the program
+// is built, and must look the same. The windows show pictures through a view that draws each
+// once.
+#include "app/picture_view.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -31,6 +38,73 @@ QList<SvgText> svgTexts(const QString& path) {
         }
     }
     return xml.hasError() ? QList<SvgText>{} : texts;
+}
+
+// An outline that stands for a text: the text is its title.
+struct SvgOutline {
+    QString title;
+    QString fill;
+    bool drawn; // has path data
+};
+
+QList<SvgOutline> svgOutlines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QList<SvgOutline> outlines;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"path") continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const SvgOutline outline{{},
+                                 attributes.value(QLatin1StringView("fill")).toString(),
+                                 !attributes.value(QLatin1StringView("d")).isEmpty()};
+        if (xml.readNextStartElement() && xml.name() == u"title")
+            outlines.append({xml.readElementText(), outline.fill, outline.drawn});
+    }
+    return xml.hasError() ? QList<SvgOutline>{} : outlines;
+}
+
+QImage rendered(const QString& path, qreal scale) {
+    QSvgRenderer picture(path);
+    QImage image((QSizeF(picture.defaultSize()) * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.render(&painter);
+    return image;
+}
+
+// The largest difference of one colour channel between two images of one size, and how many
+// pixels differ by more than a faint edge does.
+struct Difference {
+    int largest = 0;
+    qsizetype marked = 0;
+};
+
+Difference difference(const QImage& a, const QImage& b) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int channel = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])),
+                                          std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                          std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+            d.largest = std::max(d.largest, channel);
+            if (channel > 24) ++d.marked;
+        }
+    }
+    return d;
+}
+
+const QString sketchSource = QStringLiteral(VARKEL_SKETCH_SOURCE);
+const QString shownSketch = QStringLiteral(":/pictures/sketch.svg");
+
+QString runTextPaths(const QString& input, const QString& output) {
+    QProcess tool;
+    tool.start(QStringLiteral(VARKEL_SVG_TEXT_PATHS_EXE), {input, output});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("the tool did not finish");
+    return tool.exitCode() == 0 ? QString() : QString::fromLocal8Bit(tool.readAllStandardError());
 }
 
 bool isAscii(const QString& s) {
@@ -78,19 +152,25 @@ class PicturesTest : public QObject {
             QTest::newRow(name.toUtf8().constData()) << name;
     }
 
+    // In the source as a text, in the sketch shown as the outline that stands for it.
     void sketchKeepsEveryLabel() {
         QFETCH(QString, label);
-        const QList<SvgText> texts = svgTexts(u":/pictures/sketch.svg"_qs);
+        const QList<SvgText> texts = svgTexts(sketchSource);
         QVERIFY2(!texts.isEmpty(), "the sketch has no readable text");
-        const bool shown = std::any_of(texts.cbegin(), texts.cend(),
-                                       [&](const SvgText& t) { return t.text.contains(label); });
-        QVERIFY2(shown, qPrintable(label));
+        const bool written = std::any_of(texts.cbegin(), texts.cend(),
+                                         [&](const SvgText& t) { return t.text.contains(label); });
+        QVERIFY2(written, qPrintable(label));
+        const QList<SvgOutline> outlines = svgOutlines(shownSketch);
+        const bool drawn =
+            std::any_of(outlines.cbegin(), outlines.cend(),
+                        [&](const SvgOutline& o) { return o.drawn && o.title.contains(label); });
+        QVERIFY2(drawn, qPrintable(label));
     }
 
     // The SVG renderer takes the whole font-family value as one family name, so a list of
     // fall-backs names no face at all and the labels come out in whatever face is the default.
     void sketchChineseLabelsNameAnInstalledFace() {
-        const QList<SvgText> texts = svgTexts(u":/pictures/sketch.svg"_qs);
+        const QList<SvgText> texts = svgTexts(sketchSource);
         int chinese = 0;
         for (const SvgText& t : texts) {
             if (isAscii(t.text)) continue;
@@ -99,6 +179,87 @@ class PicturesTest : public QObject {
                      qPrintable(t.text + u" in "_qs + t.family));
         }
         QVERIFY(chinese >= 4);
+    }
+
+    // Every text of the source, in its order and fill, is one outline of the sketch shown, and
+    // none is left to lay out.
+    void shownSketchDrawsEveryTextAsAnOutline() {
+        QVERIFY(svgTexts(shownSketch).isEmpty());
+        QFile source(sketchSource);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QStringList fills;
+        QXmlStreamReader xml(&source);
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text")
+                fills << xml.attributes().value(QLatin1StringView("fill")).toString();
+        const QList<SvgText> texts = svgTexts(sketchSource);
+        const QList<SvgOutline> outlines = svgOutlines(shownSketch);
+        QCOMPARE(outlines.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(outlines[i].title, texts[i].text);
+            QCOMPARE(outlines[i].fill, fills[i]);
+            QVERIFY(outlines[i].drawn);
+        }
+    }
+
+    // Drawn as the source is, at the window's size and at twice it: only the faint edges of the
+    // glyphs may differ. A label missing, moved or in another face differs by far more.
+    void shownSketchLooksLikeItsSource_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("one to one") << 1.0;
+        QTest::newRow("twice") << 2.0;
+    }
+
+    void shownSketchLooksLikeItsSource() {
+        QFETCH(qreal, scale);
+        const QImage source = rendered(sketchSource, scale);
+        const QImage shown = rendered(shownSketch, scale);
+        QCOMPARE(shown.size(), source.size());
+        const Difference d = difference(source, shown);
+        QVERIFY2(d.largest <= 64, qPrintable(QString::number(d.largest)));
+        QVERIFY2(d.marked <= source.width() * source.height() / 1000,
+                 qPrintable(QString::number(d.marked)));
+    }
+
+    // The view shows the picture as drawn straight onto the window (drawn ahead on a thread of
+    // its own), and draws it again only for another size.
+    void pictureViewDrawsThePictureOnce() {
+        varkel::app::PictureView view(shownSketch, QRect(0, 0, 492, 281));
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(difference(shown, rendered(shownSketch, 1)).largest, 0);
+        const qint64 drawn = view.drawn().cacheKey();
+        view.grab();
+        QCOMPARE(view.drawn().cacheKey(), drawn);
+        view.resize(246, 140);
+        view.grab();
+        QVERIFY(view.drawn().cacheKey() != drawn);
+        QCOMPARE(view.drawn().size(), QSize(246, 140));
+    }
+
+    // The build-time tool refuses texts it would draw wrongly, and writes nothing for them.
+    void textPathsRefusesWhatItCannotDraw_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("stroked text")
+            << R"(<text x="10" y="20" font-size="12" stroke="#000000">ht</text>)";
+        QTest::newRow("text in a group")
+            << R"(<g><text x="10" y="20" font-size="12">ht</text></g>)";
+        QTest::newRow("not well formed") << R"(<text x="10" y="20" font-size="12">ht</svg>)";
+    }
+
+    void textPathsRefusesWhatItCannotDraw() {
+        QFETCH(QString, body);
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile input(dir.filePath(u"in.svg"_qs));
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        input.write((uR"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" )"
+                     uR"(viewBox="0 0 40 30">)"_qs +
+                     body + u"</svg>"_qs)
+                        .toUtf8());
+        input.close();
+        const QString output = dir.filePath(u"out.svg"_qs);
+        QVERIFY(!runTextPaths(input.fileName(), output).isEmpty());
+        QVERIFY(!QFile::exists(output));
     }
 
     // The exit button's pointer is made with its hot spot at the top left, so the arrow's tip
