@@ -25,6 +25,8 @@ int main(int argc, char* argv[]) {
 
     varkel::app::InputWindow inputWindow(dialogs);
     inputWindow.show();
+    // Before the first paint, which then shows the file's fields.
+    inputWindow.openAtStart(QCoreApplication::arguments());
     varkel::app::StartupProbe::watch(inputWindow, sinceStart);
     return app.exec();
 }

@@ -99,15 +99,16 @@ class DialogsTest : public QObject {
 
         Seen first;
         whenShown<QFileDialog>(look(first), cancel);
-        QCOMPARE(dialogs_.saveFileName(nullptr, QString()), std::nullopt);
+        QCOMPARE(dialogs_.saveFileName(nullptr, {}), std::nullopt);
         QCOMPARE(first.accept, u"保存"_qs);
         QCOMPARE(first.cancel, u"取消"_qs);
         QVERIFY(!first.typesShown);
 
         Seen second;
         whenShown<QFileDialog>(look(second), cancel);
-        QCOMPARE(dialogs_.saveFileName(nullptr, u"All Files (*.*);;rtf Files(*.rtf)"_qs),
-                 std::nullopt);
+        QCOMPARE(
+            dialogs_.saveFileName(nullptr, {.filter = u"All Files (*.*);;rtf Files(*.rtf)"_qs}),
+            std::nullopt);
         QVERIFY(second.typesShown);
         QCOMPARE(second.types, (QStringList{u"All Files (*.*)"_qs, u"rtf Files(*.rtf)"_qs}));
     }
@@ -119,7 +120,7 @@ class DialogsTest : public QObject {
         whenShown<QFileDialog>(
             [&](QFileDialog* dialog) { dialog->selectFile(path); },
             [](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); });
-        QCOMPARE(dialogs_.saveFileName(nullptr, QString()), std::optional<QString>(path));
+        QCOMPARE(dialogs_.saveFileName(nullptr, {}), std::optional<QString>(path));
     }
 
     // The printer dialog offers all pages and a range of them, with the selection chosen when
