@@ -334,6 +334,25 @@ void InputWindow::buildMenus() {
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("退出"), this, [this] { exitProgram(); });
     quit->setObjectName(QStringLiteral("exitAction"));
+
+    QMenu* calculation = menuBar()->addMenu(QStringLiteral("计算"));
+    calculation->setObjectName(QStringLiteral("calculationMenu"));
+    QAction* design =
+        calculation->addAction(QStringLiteral("配筋及裂缝验算…"), this, &InputWindow::editDesign);
+    design->setObjectName(QStringLiteral("designAction"));
+}
+
+const DesignChoice& InputWindow::design() {
+    if (!design_) design_ = storedDesignChoice();
+    return *design_;
+}
+
+void InputWindow::editDesign() {
+    ReinforcementDialog dialog(dialogs_, design(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    design_ = dialog.choice();
+    storeDesignChoice(*design_);
+    updateTitle();
 }
 
 void InputWindow::fillRecentMenu(QMenu* menu) {

@@ -3,6 +3,7 @@
 // and saves the fields as an input file.
 #pragma once
 
+#include "app/reinforcement_dialog.h"
 #include "io/input_file.h"
 
 #include <QMainWindow>
@@ -51,6 +52,10 @@ class InputWindow : public QMainWindow {
     void openChosenFile();
     bool save();
     bool saveAs();
+    // The menu's 配筋及裂缝验算…: the section's settings, kept once accepted.
+    void editDesign();
+    // The section's settings and whether the book includes it, as the next run takes them.
+    const DesignChoice& design();
 
     // The open input file, "" when none.
     QString filePath() const;
@@ -103,7 +108,8 @@ class InputWindow : public QMainWindow {
     std::array<QRadioButton*, 4> options_{};
     bool latePartsDue_ = false;
     std::optional<OpenFile> file_;
-    std::unique_ptr<ResultsWindow> results_;         // made by the first run
+    std::optional<DesignChoice> design_;     // read from the user's settings when first needed
+    std::unique_ptr<ResultsWindow> results_; // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };
 
