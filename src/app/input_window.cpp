@@ -315,8 +315,12 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
 InputWindow::~InputWindow() = default;
 
 void InputWindow::buildMenus() {
+    // In the window's face, as menus are on the desktops the program was drawn for: the theme's
+    // menu face would be one more face to load at the start.
+    menuBar()->setFont(font());
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件"));
     file->setObjectName(QStringLiteral("fileMenu"));
+    file->setFont(font());
     QAction* open = file->addAction(QStringLiteral("打开…"), this, &InputWindow::openChosenFile);
     open->setObjectName(QStringLiteral("openAction"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -328,6 +332,7 @@ void InputWindow::buildMenus() {
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QMenu* recent = file->addMenu(QStringLiteral("最近打开的文件"));
     recent->setObjectName(QStringLiteral("recentMenu"));
+    recent->setFont(font());
     // Filled when it opens: the start reads no settings. Never empty, or it would not open.
     recent->addAction(QStringLiteral("（无）"))->setEnabled(false);
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
@@ -337,6 +342,7 @@ void InputWindow::buildMenus() {
 
     QMenu* calculation = menuBar()->addMenu(QStringLiteral("计算"));
     calculation->setObjectName(QStringLiteral("calculationMenu"));
+    calculation->setFont(font());
     QAction* design =
         calculation->addAction(QStringLiteral("配筋及裂缝验算…"), this, &InputWindow::editDesign);
     design->setObjectName(QStringLiteral("designAction"));

@@ -12,6 +12,9 @@
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // The menu bar belongs in the window, whose controls are placed below it; a desktop's global
+    // menu would also have the start ask the session bus for it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // The report file's folder follows the application name.
     QCoreApplication::setApplicationName("Varkel");
