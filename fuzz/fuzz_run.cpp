@@ -141,7 +141,7 @@ void checkSectionSix(const varkel::RunOutput& without, const Fields& f) {
             f, "section 六 changes the lines around it");
     require(b[a.size() - 3] == "  " && b[a.size() - 2] == "    六.配 筋 及 裂 缝 验 算", f,
             "section 六 does not begin after section 五");
-    require(with->designCells.has_value(), f, "no summary cells of section 六");
+    require(with->designCells != nullptr, f, "no summary cells of section 六");
 }
 
 } // namespace

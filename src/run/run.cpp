@@ -88,7 +88,11 @@ RunResult runCalculation(const Fields& input, std::string_view dateText,
                      {}};
     try {
         Pool p = preparePool(input);
-        const Result<design::Settings> settings = design::readSettings(options.settings);
+        // The default texts read as the default settings: most runs need not read them.
+        static const design::SettingTexts defaultTexts;
+        const Result<design::Settings> settings = options.settings == defaultTexts
+                                                      ? design::Settings{}
+                                                      : design::readSettings(options.settings);
         if (!settings) return settings.error();
         Report out;
         writeDesignData(p, out);
@@ -96,18 +100,20 @@ RunResult runCalculation(const Fields& input, std::string_view dateText,
         writeAntiFloating(p, out);
         writeWallLoads(p, out);
         walls::SectionFive five = walls::writeSectionFive(p, out);
-        std::optional<design::SectionSix> six;
+        std::shared_ptr<const design::SectionSix> six;
+        std::shared_ptr<const std::array<design::SummaryCell, design::summaryCellCount>> cells;
         if (options.sectionSix) {
             Result<design::SectionSix> designed = designWalls(p, five.moments, *settings);
             if (!designed) return designed.error();
             design::writeSectionSix(*designed, out);
-            six = std::move(*designed);
+            cells =
+                std::make_shared<const std::array<design::SummaryCell, design::summaryCellCount>>(
+                    design::summaryCells(*designed));
+            six = std::make_shared<const design::SectionSix>(std::move(*designed));
         }
         writeClosing(gbk::Text{date}, out);
-        RunOutput run{std::move(p.f),          out.take(),     summaryOf(p, five.summaries),
-                      std::move(five.moments), std::move(six), std::nullopt};
-        if (run.sectionSix) run.designCells = design::summaryCells(*run.sectionSix);
-        return run;
+        return RunOutput{std::move(p.f),          out.take(),     summaryOf(p, five.summaries),
+                         std::move(five.moments), std::move(six), std::move(cells)};
     } catch (const RunStopped& stopped) {
         return stopped.error;
     } catch (const std::bad_alloc&) {

@@ -8,7 +8,7 @@
 #include "numbers/error.h"
 
 #include <array>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +22,10 @@ struct RunOutput {
     // Each wall's moments as section 五 printed them, for the sections after it.
     PrintedMoments moments;
     // Section 六 as the book prints it, and its cells for a summary in the order of
-    // design::summaryColumns(); both empty when the book does not include the section.
-    std::optional<design::SectionSix> sectionSix;
-    std::optional<std::array<design::SummaryCell, design::summaryCellCount>> designCells;
+    // design::summaryColumns(); both null when the book does not include the section. Held
+    // apart, so that a run without the section moves no more than it always did.
+    std::shared_ptr<const design::SectionSix> sectionSix;
+    std::shared_ptr<const std::array<design::SummaryCell, design::summaryCellCount>> designCells;
 
     // The book's lines as UTF-8 text, without their line ends.
     std::vector<std::string> lines() const;
