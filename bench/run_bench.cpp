@@ -34,8 +34,8 @@ const std::vector<Fields>& inputSets() {
     return sets;
 }
 
-std::size_t runToBytes(const Fields& input) {
-    const RunResult run = runCalculation(input, date);
+std::size_t runToBytes(const Fields& input, const RunOptions& options = {}) {
+    const RunResult run = runCalculation(input, date, options);
     if (!run.ok()) throw std::runtime_error(run.error().message); // a refused run measures nothing
     benchmark::DoNotOptimize(run->book.data());
     return run->book.size();
@@ -65,6 +65,18 @@ void BM_InputSetsRunToGbkBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_InputSetsRunToGbkBytes);
+
+// The same books with section 六, at the default settings: what the section adds to a run.
+void BM_InputSetsWithSectionSixRunToGbkBytes(benchmark::State& state) {
+    const RunOptions sectionSix{true, {}};
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        for (const Fields& input : inputSets())
+            bytes += runToBytes(input, sectionSix);
+    booksPerSecond(state, state.iterations() * inputSets().size());
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_InputSetsWithSectionSixRunToGbkBytes);
 
 // One pool of each wall case, with the inputs of its golden report.
 void BM_WallCase(benchmark::State& state, const Fields& input) {

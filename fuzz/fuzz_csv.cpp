@@ -6,9 +6,10 @@
 // - a reader with small limits ends every record where a reader with the usual ones does, and
 //   the records it keeps are the same;
 // - a kept record stays within its limits;
-// - every row that is not refused has one cell per column and a safe id not seen before (ASCII
-//   letters folded);
-// - a summary record reads back as its cells, with an id cell a spreadsheet would not run.
+// - every row that is not refused has one cell per column, each setting's cell its text, and a
+//   safe id not seen before (ASCII letters folded);
+// - a summary record reads back as its cells, as many as the head's with or without section 六,
+//   with an id cell a spreadsheet would not run.
 
 #include "cli/batch_summary.h"
 #include "cli/batch_table.h"
@@ -101,6 +102,9 @@ void checkRows(std::string_view text) {
     require(!strict || strict->unknown.empty(), "a strict header with unknowns");
     if (!loose) return;
     const Header& header = *loose;
+    require(header.settings.size() == header.columns.size(), "settings and columns differ in size");
+    for (std::size_t i = 0; i < header.columns.size(); ++i)
+        require(!header.columns[i] || !header.settings[i], "a column is a field and a setting");
     IdRegister ids;
     std::set<std::string> seen;
     for (int n = 0; n < 2000; ++n) {
@@ -109,15 +113,22 @@ void checkRows(std::string_view text) {
         if (r->blank) continue;
         const Row row = readRow(header, *r, varkel::Fields{}, ids);
         // After the head, as in summary.csv: a byte-order mark in an id is no mark there.
-        const std::string summary = summaryHead() + failedSummaryRecord(row.id, row.row, row.error);
+        const bool sectionSix = n % 2 == 1;
+        const std::string summary =
+            summaryHead(sectionSix) + failedSummaryRecord(row.id, row.row, row.error, sectionSix);
         const std::vector<csv::Record> back = readAll(csv::Reader(csv::textSource(summary)));
         require(back.size() == 2 && back[1].error.empty(), "a summary record does not read back");
+        require(back[0].cells.size() == back[1].cells.size(), "a summary record of another size");
         const std::string& idCell = back[1].cells.at(0);
         require(idCell.empty() ||
                     std::string_view("=+-@\t\r").find(idCell[0]) == std::string_view::npos,
                 "a summary id cell a spreadsheet would run: " + idCell);
         if (!row.error.empty()) continue;
         require(r->cells.size() == header.columns.size(), "a row of the wrong size is taken");
+        for (std::size_t i = 0; i < header.settings.size(); ++i)
+            if (header.settings[i])
+                require(row.settings.*header.settings[i]->text == r->cells[i],
+                        "a setting's cell is not its text");
         if (!header.hasIds) continue;
         require(unsafeIdReason(row.id).empty(), "an unsafe id is taken: " + row.id);
         require(seen.insert(folded(row.id)).second, "an id is taken twice: " + row.id);

@@ -2,9 +2,10 @@
 //
 // Reading gives either a field set or an error with a message, never a crash. A set that was
 // read writes back (unless the written file would pass the size limit), and the written bytes
-// read as the same set and write the same bytes again. A message is valid UTF-8, as a window
-// needs it.
+// read as the same set, its design object included, and write the same bytes again. A message
+// is valid UTF-8, as a window needs it, and names a field or a setting when it names anything.
 
+#include "design/settings.h"
 #include "io/input_file.h"
 
 #include <cstddef>
@@ -72,6 +73,29 @@ void checkDefaulted(const InputSet& set) {
     }
 }
 
+// The design object's defaulted names: "section", then setting names in the table's order,
+// each holding its default; the settings read.
+void checkDesign(const InputSet& set) {
+    if (!set.design) return;
+    const varkel::io::DesignChoice& d = *set.design;
+    require(varkel::design::readSettings(d.settings).ok(), "a design object with a bad setting");
+    std::size_t next = 0;
+    for (const std::string& name : d.defaulted) {
+        if (name == "section") {
+            require(next == 0, "section defaulted after a setting");
+            require(!d.sectionSix, "defaulted section is on");
+            continue;
+        }
+        const auto& table = varkel::design::settingTable();
+        while (next < table.size() && table[next].name != name)
+            ++next;
+        require(next < table.size(), "defaulted setting out of order or unknown: " + name);
+        require(d.settings.*table[next].text == varkel::design::SettingTexts{}.*table[next].text,
+                "defaulted setting " + name + " does not hold its default");
+        ++next;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,10 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& e = read.error();
         require(!e.message.empty(), "error without a message");
         require(validUtf8(e.message), "message is not UTF-8: " + e.message);
-        require(e.field.empty() || varkel::findField(e.field), "error names no field: " + e.field);
+        require(e.field.empty() || varkel::findField(e.field) ||
+                    varkel::design::findSetting(e.field),
+                "error names no field or setting: " + e.field);
         return 0;
     }
     checkDefaulted(*read);
+    checkDesign(*read);
 
     const auto written = varkel::io::formatInputSet(*read);
     if (!written.ok()) {
@@ -98,6 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(sameFields(again->fields, read->fields), "fields differ after a save:\n" + *written);
     require(again->otherMembers == read->otherMembers, "other members differ after a save");
     require(again->defaulted.empty(), "a written file lacks fields");
+    require(again->design.has_value() == read->design.has_value(),
+            "the design object comes or goes with a save");
+    if (again->design) {
+        require(again->design->sectionSix == read->design->sectionSix &&
+                    again->design->settings == read->design->settings,
+                "the design object differs after a save:\n" + *written);
+        require(again->design->defaulted.empty(), "a written design object lacks settings");
+    }
     const auto twice = varkel::io::formatInputSet(*again);
     require(twice.ok() && *twice == *written, "a second save writes other bytes");
     return 0;

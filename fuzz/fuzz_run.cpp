@@ -4,6 +4,9 @@
 // field table (H, B, h4, ht, H0, h1, h2, C1, P1, R, D1, Hw, n1, a1, Hd, Kf). Fields without a line
 // keep their defaults, lines after the sixteenth are ignored. Any other byte, a carriage return
 // or a NUL included, is part of a field's text.
+//
+// A pool that runs is run again with section 六: its book is the same but for the section's
+// lines before the closing ones, or the run stops with an error of the same kinds.
 
 #include "calc/fields.h"
 #include "io/encoding.h"
@@ -126,15 +129,31 @@ bool same(const RunResult& a, const RunResult& b) {
     return a.ok() ? a->book == b->book : a.error() == b.error();
 }
 
+// The book with section 六: the book without it, the section's lines where its closing lines
+// begin.
+void checkSectionSix(const varkel::RunOutput& without, const Fields& f) {
+    const RunResult with = varkel::runCalculation(f, date, {true, {}});
+    if (!with.ok()) return checkError(with.error(), f);
+    checkReport(*with, f);
+    const std::vector<std::string> a = without.lines(), b = with->lines();
+    require(b.size() > a.size() && std::equal(a.begin(), a.end() - 3, b.begin()) &&
+                std::equal(a.end() - 3, a.end(), b.end() - 3),
+            f, "section 六 changes the lines around it");
+    require(b[a.size() - 3] == "  " && b[a.size() - 2] == "    六.配 筋 及 裂 缝 验 算", f,
+            "section 六 does not begin after section 五");
+    require(with->designCells != nullptr, f, "no summary cells of section 六");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Fields f = fieldsFrom({reinterpret_cast<const char*>(data), size});
     const RunResult first = varkel::runCalculation(f, date);
     require(same(first, varkel::runCalculation(f, date)), f, "two runs of the same fields differ");
-    if (first.ok())
+    if (first.ok()) {
         checkReport(*first, f);
-    else
+        checkSectionSix(*first, f);
+    } else
         checkError(first.error(), f);
     return 0;
 }

@@ -178,7 +178,7 @@ class Batch {
 
 Finished Batch::refused(const Row& row, const std::string& error) const {
     return {Outcome::Refused,
-            failedSummaryRecord(row.id, row.row, error),
+            failedSummaryRecord(row.id, row.row, error, settings_.options.sectionSix),
             rowName(row.row, row.id, hasIds_) + "：" + error,
             std::nullopt,
             row.row,
@@ -187,7 +187,7 @@ Finished Batch::refused(const Row& row, const std::string& error) const {
 
 void Batch::failWrite(Finished& f, const std::string& error) {
     f.outcome = Outcome::WriteFailed;
-    f.record = failedSummaryRecord(f.id, f.row, error);
+    f.record = failedSummaryRecord(f.id, f.row, error, settings_.options.sectionSix);
     f.message = rowName(f.row, f.id, hasIds_) + "：" + error;
     f.staged.reset();
     writeFailed_ = true;
@@ -198,21 +198,26 @@ void Batch::failWrite(Finished& f, const std::string& error) {
 Finished Batch::process(const Row& row) const {
     if (!row.error.empty()) return refused(row, row.error);
     std::optional<Staged> staged;
-    io::WrittenBook book = io::writeBook(
-        row.fields, settings_.date, settings_.encoding, [&](std::string_view bytes) -> Status {
-            Result<Staged> s = folder_.stage(row.id + ".txt", bytes);
-            if (!s) return s.error();
-            staged = std::move(*s);
-            return {};
-        });
+    io::WrittenBook book = io::writeBook(row.fields, settings_.date, settings_.encoding,
+                                         [&](std::string_view bytes) -> Status {
+                                             Result<Staged> s =
+                                                 folder_.stage(row.id + ".txt", bytes);
+                                             if (!s) return s.error();
+                                             staged = std::move(*s);
+                                             return {};
+                                         },
+                                         {settings_.options.sectionSix, row.settings});
     if (!book.run) {
         Finished f = refused(row, book.run.error().message);
         if (book.writeFailed) f.outcome = Outcome::WriteFailed;
         return f;
     }
-    return {
-        Outcome::Book, summaryRecord(row.id, row.row, *book.run), {}, std::move(staged), row.row,
-        row.id};
+    return {Outcome::Book,
+            summaryRecord(row.id, row.row, *book.run, settings_.options.sectionSix),
+            {},
+            std::move(staged),
+            row.row,
+            row.id};
 }
 
 // The next few pools of the table, in order, once the window of unwritten records has room
@@ -230,7 +235,9 @@ bool Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
     while (taken.size() < rowsPerTake) {
         const std::optional<csv::Record> r = reader.next();
         if (!r) break;
-        if (!r->blank) taken.push_back({admitted_++, readRow(header, *r, settings_.base, ids)});
+        if (!r->blank)
+            taken.push_back({admitted_++,
+                             readRow(header, *r, settings_.base, ids, settings_.options.settings)});
     }
     return !taken.empty();
 }
@@ -381,11 +388,12 @@ BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv
                      const csv::Record& head, const io::OutputFolder& folder,
                      SummaryFile& summary) {
     const HeaderResult header = readHeader(head, settings.ignoreUnknownColumns);
-    summary.add(summaryHead());
+    const bool sectionSix = settings.options.sectionSix;
+    summary.add(summaryHead(sectionSix));
     BatchOutcome outcome{exitBadInput, 0, 0, 0};
     if (!header) {
         // The whole table is refused, and summary.csv says why.
-        summary.add(failedSummaryRecord({}, 1, header.error().message));
+        summary.add(failedSummaryRecord({}, 1, header.error().message, sectionSix));
         sinks.message("第 1 行：" + header.error().message + "；表格中的水池都未计算");
     } else {
         for (const std::string& unknown : header->unknown)

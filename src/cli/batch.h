@@ -4,6 +4,7 @@
 
 #include "calc/fields.h"
 #include "io/encoding.h"
+#include "run/run.h"
 
 #include <cstddef>
 #include <functional>
@@ -18,7 +19,10 @@ struct BatchSettings {
     std::string date; // the closing line's date text, the same in every book
     io::Encoding encoding = io::Encoding::Gbk;
     Fields base;                       // the texts of the fields the table has no column for
-    bool ignoreUnknownColumns = false; // leave a column that names no field unused
+    bool ignoreUnknownColumns = false; // leave a column that names no field or setting unused
+    // Section 六 in every book, with summary.csv's columns of it, and the texts of the settings
+    // the table has no column for.
+    RunOptions options;
 };
 
 struct Progress {

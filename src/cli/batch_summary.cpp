@@ -2,6 +2,7 @@
 
 #include "calc/summary.h"
 #include "cli/csv.h"
+#include "design/section_six.h"
 #include "numbers/quantity.h"
 
 #include <vector>
@@ -63,11 +64,16 @@ void addWall(std::vector<std::string>& cells, const WallSummary& w) {
 
 } // namespace
 
-std::string summaryHead() {
-    return "\xEF\xBB\xBF" + csv::recordText(columnNames());
+std::string summaryHead(bool sectionSix) {
+    std::vector<std::string> names = columnNames();
+    if (sectionSix)
+        for (std::string& column : design::summaryColumns())
+            names.push_back(std::move(column));
+    return "\xEF\xBB\xBF" + csv::recordText(names);
 }
 
-std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run) {
+std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run,
+                          bool sectionSix) {
     const Summary& s = run.summary;
     const AntiFloatingResult& af = s.antiFloating;
     const bool overall = compares(af.overall), local = compares(af.local);
@@ -85,11 +91,20 @@ std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput&
     addWall(cells, s.walls.H);
     addWall(cells, s.walls.B);
     cells.emplace_back(s.walls.B.refersToH ? "是" : "");
+    if (sectionSix) {
+        if (run.designCells)
+            for (const design::SummaryCell& c : *run.designCells)
+                cells.push_back(c.text);
+        else
+            cells.resize(cells.size() + design::summaryCellCount);
+    }
     return csv::recordText(cells);
 }
 
-std::string failedSummaryRecord(std::string_view id, std::size_t row, std::string_view error) {
-    std::vector<std::string> cells(columnNames().size());
+std::string failedSummaryRecord(std::string_view id, std::size_t row, std::string_view error,
+                                bool sectionSix) {
+    std::vector<std::string> cells(columnNames().size() +
+                                   (sectionSix ? design::summaryCellCount : 0));
     cells[0] = idCell(id);
     cells[1] = std::to_string(row);
     cells[leadColumns - 1] = error;

@@ -10,16 +10,20 @@
 
 namespace varkel::cli {
 
-// The byte-order mark, so that a spreadsheet reads the Chinese as UTF-8, and the column names.
-std::string summaryHead();
+// The byte-order mark, so that a spreadsheet reads the Chinese as UTF-8, and the column names;
+// with sectionSix, those of section 六 after the others.
+std::string summaryHead(bool sectionSix = false);
 
 // An id that begins with "=", "+", "-", "@", a tab or a carriage return stands in the summary
 // after a single quote, so that a spreadsheet shows it instead of running it as a formula.
 
-// A pool whose book was written.
-std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run);
+// A pool whose book was written; with sectionSix, the run's cells of section 六 after the
+// others.
+std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run,
+                          bool sectionSix = false);
 
 // A pool with no book: the error stands where the figures would be.
-std::string failedSummaryRecord(std::string_view id, std::size_t row, std::string_view error);
+std::string failedSummaryRecord(std::string_view id, std::size_t row, std::string_view error,
+                                bool sectionSix = false);
 
 } // namespace varkel::cli

@@ -67,6 +67,8 @@ std::string knownNames() {
     std::string names(idColumnName);
     for (const FieldInfo& f : fieldTable())
         names.append(" ").append(f.name);
+    for (const design::SettingInfo& s : design::settingTable())
+        names.append(" ").append(s.name);
     return names;
 }
 
@@ -81,24 +83,28 @@ HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown) {
     for (std::size_t i = 0; i < names.cells.size(); ++i) {
         const std::string& name = names.cells[i];
         const FieldInfo* field = findField(name);
+        const design::SettingInfo* setting = field ? nullptr : design::findSetting(name);
         const std::string column = "第 " + std::to_string(i + 1) + " 列“" + name + "”";
-        if (!field && name != idColumnName) {
-            h.unknown.push_back("表头" + column + "不是字段名（字段名区分大小写），也不是 id");
+        if (!field && !setting && name != idColumnName) {
+            h.unknown.push_back("表头" + column + "不是字段名或设置名（区分大小写），也不是 id");
             unknown += (unknown.empty() ? "" : "、") + column;
             h.columns.push_back(nullptr);
+            h.settings.push_back(nullptr);
             continue;
         }
-        const auto same = field ? std::find(h.columns.begin(), h.columns.end(), field)
-                                : h.columns.begin() + static_cast<std::ptrdiff_t>(h.idColumn);
-        if ((field && same != h.columns.end()) || (!field && h.hasIds))
-            return refused(column + "与第 " + std::to_string(same - h.columns.begin() + 1) +
-                           " 列重复");
-        if (!field) h.idColumn = i;
-        h.hasIds = h.hasIds || !field;
+        const bool id = !field && !setting;
+        std::size_t same = i; // the earlier column of the same name, if any
+        for (std::size_t j = 0; j < i && same == i; ++j)
+            if ((field && h.columns[j] == field) || (setting && h.settings[j] == setting)) same = j;
+        if (id && h.hasIds) same = h.idColumn;
+        if (same != i) return refused(column + "与第 " + std::to_string(same + 1) + " 列重复");
+        if (id) h.idColumn = i;
+        h.hasIds = h.hasIds || id;
         h.columns.push_back(field);
+        h.settings.push_back(setting);
     }
     if (!unknown.empty() && !ignoreUnknown)
-        return refused(unknown + "不是字段名（字段名区分大小写），也不是 id；列名只能是 " +
+        return refused(unknown + "不是字段名或设置名（区分大小写），也不是 id；列名只能是 " +
                        knownNames() + "（要不用这样的列，请加 --ignore-unknown-columns）");
     return h;
 }
@@ -198,8 +204,13 @@ std::size_t IdRegister::bytes() const {
     return chunks_.size() * chunkBytes + slots_.capacity() * sizeof(std::uint64_t);
 }
 
-Row readRow(const Header& header, const csv::Record& record, const Fields& base, IdRegister& ids) {
-    Row r{record.row, header.hasIds ? std::string() : std::to_string(record.row), base, {}};
+Row readRow(const Header& header, const csv::Record& record, const Fields& base, IdRegister& ids,
+            const design::SettingTexts& baseSettings) {
+    Row r{record.row,
+          header.hasIds ? std::string() : std::to_string(record.row),
+          base,
+          baseSettings,
+          {}};
     r.error = cellsError(record, header.columns.size());
     if (!r.error.empty()) {
         if (!header.hasIds) return r;
@@ -212,6 +223,8 @@ Row readRow(const Header& header, const csv::Record& record, const Fields& base,
     for (std::size_t i = 0; i < header.columns.size(); ++i) {
         if (header.columns[i])
             r.fields.*header.columns[i]->text = record.cells[i];
+        else if (header.settings[i])
+            r.settings.*header.settings[i]->text = record.cells[i];
         else if (header.hasIds && i == header.idColumn)
             r.id = record.cells[i];
     }

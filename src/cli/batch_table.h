@@ -3,6 +3,7 @@
 
 #include "calc/fields.h"
 #include "cli/csv.h"
+#include "design/settings.h"
 #include "numbers/error.h"
 
 #include <cstddef>
@@ -18,9 +19,11 @@ namespace varkel::cli {
 inline constexpr std::string_view idColumnName = "id";
 inline constexpr std::size_t maxIdBytes = 200;
 
-// What each column of the table holds: a field, or (nullptr) the rows' ids or nothing used.
+// What each column of the table holds: a field, a setting of section 六, or (nullptr in both)
+// the rows' ids or nothing used.
 struct Header {
     std::vector<const FieldInfo*> columns;
+    std::vector<const design::SettingInfo*> settings; // as many as columns
     bool hasIds = false;
     std::size_t idColumn = 0;         // when hasIds
     std::vector<std::string> unknown; // columns left unused (--ignore-unknown-columns), in order
@@ -29,11 +32,11 @@ struct Header {
 // The header, or why the whole table is refused.
 using HeaderResult = Result<Header>;
 
-// Every name must be one of the sixteen fields or "id", each at most once; a name given twice
-// refuses the whole table, as either column could be meant. A name that is neither ("ID", " H")
-// refuses the whole table too, naming the names it knows, since every pool would silently take
-// the default of the field meant; with ignoreUnknown such a column is left unused instead, and
-// Header::unknown says which.
+// Every name must be one of the sixteen fields, one of the eight settings or "id", each at most
+// once; a name given twice refuses the whole table, as either column could be meant. Any other
+// name ("ID", " H") refuses the whole table too, naming the names it knows, since every pool
+// would silently take the default of the field meant; with ignoreUnknown such a column is left
+// unused instead, and Header::unknown says which.
 HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown = false);
 
 // Why an id cannot name a book file on every system the program runs on; empty when it can.
@@ -76,13 +79,15 @@ class IdRegister {
 // One pool of the table.
 struct Row {
     std::size_t row = 0;
-    std::string id;    // the book's file name without ".txt"; the row number when no id column
-    Fields fields;     // the base texts, with the row's cells in place of them
-    std::string error; // set when the row is refused before its run
+    std::string id; // the book's file name without ".txt"; the row number when no id column
+    Fields fields;  // the base texts, with the row's cells in place of them
+    design::SettingTexts settings; // the same for the settings
+    std::string error;             // set when the row is refused before its run
 };
 
-// base gives the texts of the fields the table has no column for. ids is used only when the
-// table has an id column.
-Row readRow(const Header& header, const csv::Record& record, const Fields& base, IdRegister& ids);
+// base and baseSettings give the texts of the fields and settings the table has no column for.
+// ids is used only when the table has an id column.
+Row readRow(const Header& header, const csv::Record& record, const Fields& base, IdRegister& ids,
+            const design::SettingTexts& baseSettings = {});
 
 } // namespace varkel::cli

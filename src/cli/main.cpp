@@ -3,9 +3,11 @@
 #include "cli/batch.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "design/settings.h"
 #include "io/atomicfile.h"
 #include "io/datetext.h"
 #include "io/encoding.h"
+#include "io/input_file.h"
 #include "io/reportfile.h"
 #include "run/run.h"
 
@@ -42,7 +44,8 @@ int writeReport(const Options& o) {
         [&o](std::string_view bytes) {
             if (!o.outFile) return writeStdout(bytes);
             return io::writeFile({*o.outFile, io::Existing::FollowLinks, "报告文件", {}}, bytes);
-        });
+        },
+        o.run);
     if (book.run) return exitOk;
     return fail(book.writeFailed ? exitWriteFailed : exitBadInput, book.run.error().message);
 }
@@ -98,7 +101,8 @@ int writeBatch(const Options& o) {
                            o.date ? *o.date : io::currentDateText(),
                            o.effectiveEncoding(),
                            o.fields,
-                           o.ignoreUnknownColumns};
+                           o.ignoreUnknownColumns,
+                           o.run};
     Terminal terminal;
     BatchSinks sinks{[&terminal](const std::string& m) { terminal.message(m); }, {}};
     if (stderrIsTerminal())
@@ -123,6 +127,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "无法写入标准输出\n");
         return exitWriteFailed;
     }
-    if (parsed->batch) return writeBatch(*parsed);
-    return writeReport(*parsed);
+    Options o = *parsed;
+    if (o.inputFile) {
+        auto set = varkel::io::readInputFile(*o.inputFile);
+        if (!set) return fail(exitBadInput, set.error().message);
+        useInputSet(o, std::move(*set));
+    }
+    if (o.batch) return writeBatch(o);
+    if (o.saveInput) {
+        // A setting the file could not be read back with is refused as the run would refuse it.
+        if (const auto settings = varkel::design::readSettings(o.run.settings); !settings)
+            return fail(exitBadInput, settings.error().message);
+        if (const auto saved = varkel::io::writeInputFile(*o.saveInput, setToSave(o)); !saved)
+            return fail(exitWriteFailed, saved.error().message);
+        if (!o.outFile) return exitOk;
+    }
+    return writeReport(o);
 }

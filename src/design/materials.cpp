@@ -14,11 +14,13 @@ constexpr std::array<ConcreteMaterial, 4> concretes{{
     {19.1, 1.71, 2.39},
 }};
 
-// In the order of Steel: HPB300 (plain bars), HRB335, HRB400.
+// In the order of Steel: HPB300 (plain bars), HRB335, HRB400. The modulus is written with "*"
+// as the formulas write a product: "×" is one column wide in a word processor's Song face,
+// though two in the GBK text, and would move the rest of its line.
 constexpr std::array<SteelMaterial, 3> steels{{
-    {270, 2.1e5, "2.1×10^5", 1.0, "1.0", 0.576},
-    {300, 2.0e5, "2.0×10^5", 0.7, "0.7", 0.550},
-    {360, 2.0e5, "2.0×10^5", 0.7, "0.7", 0.518},
+    {270, 2.1e5, "2.1*10^5", 1.0, "1.0", 0.576},
+    {300, 2.0e5, "2.0*10^5", 0.7, "0.7", 0.550},
+    {360, 2.0e5, "2.0*10^5", 0.7, "0.7", 0.518},
 }};
 
 } // namespace

@@ -60,12 +60,11 @@ Result<double> number(const SettingInfo& s, const std::string& text) {
 }
 
 // A number from low to high, both included.
-Result<double> numberIn(const SettingInfo& s, const std::string& text, double low, double high,
-                        std::string_view range) {
+Result<double> numberIn(const SettingInfo& s, const std::string& text, double low, double high) {
     const Result<double> v = number(s, text);
     if (!v) return v;
     if (*v < low || *v > high)
-        return settingError(s, " 须在 " + std::string(range) + " 之间，而不是“" + text + "”");
+        return settingError(s, " 须在 " + std::string(s.range) + " 之间，而不是“" + text + "”");
     return v;
 }
 
@@ -80,7 +79,7 @@ const std::array<SettingInfo, 8>& settingTable() {
          &SettingTexts::concrete,
          {concreteNames.begin(), concreteNames.end()}},
         {"steel", "钢筋级别", "", "", &SettingTexts::steel, {steelNames.begin(), steelNames.end()}},
-        {"cover", "保护层厚度", "c", "mm", &SettingTexts::cover, {}},
+        {"cover", "保护层厚度", "c", "mm", &SettingTexts::cover, {}, "15 到 100"},
         {"bar",
          "钢筋直径",
          "d",
@@ -88,8 +87,8 @@ const std::array<SettingInfo, 8>& settingTable() {
          &SettingTexts::bar,
          {"8", "10", "12", "14", "16", "18", "20", "22", "25"}},
         {"wlim", "裂缝宽度限值", "wlim", "mm", &SettingTexts::wlim, {"0.20", "0.25"}},
-        {"gamma", "荷载分项系数", "γ", "", &SettingTexts::gamma, {}},
-        {"psiq", "准永久值系数", "ψq", "", &SettingTexts::psiq, {}},
+        {"gamma", "荷载分项系数", "γ", "", &SettingTexts::gamma, {}, "1.0 到 2.0"},
+        {"psiq", "准永久值系数", "ψq", "", &SettingTexts::psiq, {}, "大于 0 且不大于 1.0"},
         {"outer",
          "外层钢筋",
          "",
@@ -128,7 +127,7 @@ Result<Settings> readSettings(const SettingTexts& t) {
     if (!steel) return steel.error();
     s.steel = static_cast<Steel>(*steel);
 
-    const auto cover = numberIn(setting("cover"), t.cover, 15, 100, "15 到 100");
+    const auto cover = numberIn(setting("cover"), t.cover, 15, 100);
     if (!cover) return cover.error();
     s.cover = *cover;
 
@@ -140,7 +139,7 @@ Result<Settings> readSettings(const SettingTexts& t) {
     if (!wlim) return wlim.error();
     s.wlim = crackLimits[*wlim];
 
-    const auto gamma = numberIn(setting("gamma"), t.gamma, 1.0, 2.0, "1.0 到 2.0");
+    const auto gamma = numberIn(setting("gamma"), t.gamma, 1.0, 2.0);
     if (!gamma) return gamma.error();
     s.gamma = *gamma;
 
@@ -148,7 +147,8 @@ Result<Settings> readSettings(const SettingTexts& t) {
     const auto psiq = number(psiqInfo, t.psiq);
     if (!psiq) return psiq.error();
     if (!(*psiq > 0 && *psiq <= 1.0))
-        return settingError(psiqInfo, " 须大于 0 且不大于 1.0，而不是“" + t.psiq + "”");
+        return settingError(psiqInfo,
+                            " 须" + std::string(psiqInfo.range) + "，而不是“" + t.psiq + "”");
     s.psiq = *psiq;
 
     const auto outer = choice(setting("outer"), t.outer, directionNames);

@@ -39,6 +39,8 @@ struct SettingInfo {
     std::string SettingTexts::*text;
     // The choices in the order a pick list offers them; empty for a number in a range.
     std::vector<std::string_view> choices;
+    // The numbers a setting without choices takes, as its messages say it: "15 到 100".
+    std::string_view range = {};
 };
 
 // In the order of the dialog and of the book's head.

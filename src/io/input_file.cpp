@@ -1,5 +1,6 @@
 #include "io/input_file.h"
 
+#include "design/settings.h"
 #include "io/atomicfile.h"
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,24 @@ std::string fieldNames() {
         names += f.name;
     }
     return names;
+}
+
+// The keys a design object may hold: the section's switch, then the settings.
+constexpr std::string_view sectionKey = "section";
+
+std::string designKeys() {
+    std::string names(sectionKey);
+    for (const design::SettingInfo& s : design::settingTable())
+        names.append("、").append(s.name);
+    return names;
+}
+
+// A setting's error as the file's message gives it: where the setting stands, what is wrong.
+Error settingFailure(const Error& e) {
+    constexpr std::string_view lead = "输入错误：";
+    std::string_view what = e.message;
+    if (what.starts_with(lead)) what.remove_prefix(lead.size());
+    return failure("“design”中的" + std::string(what), e.field);
 }
 
 // "line L column C" of the byte at offset (the end of the text when past it), counting
@@ -273,6 +292,21 @@ class Reader : public Events<Reader> {
             writer_.scalar(s.json());
             if (frames_.size() == 1) endMember();
             break;
+        case Role::Design:
+            design_ = s.json();
+            break;
+        case Role::DesignSection:
+            if (!s.string && (s.text == "true" || s.text == "false"))
+                choice_.sectionSix = s.text == "true";
+            else
+                notBoolean(s.json());
+            break;
+        case Role::DesignSetting:
+            if (s.string)
+                choice_.settings.*setting_->text = *s.string;
+            else
+                settingNotString(s.json());
+            break;
         case Role::Ignored:
             break;
         }
@@ -311,6 +345,19 @@ class Reader : public Events<Reader> {
         case Role::Other:
             writer_.open(object ? '{' : '[');
             break;
+        case Role::Design:
+            if (object) break;
+            design_ = bracketShown(object);
+            role = Role::Ignored;
+            break;
+        case Role::DesignSection:
+            notBoolean(bracketShown(object));
+            role = Role::Ignored;
+            break;
+        case Role::DesignSetting:
+            settingNotString(bracketShown(object));
+            role = Role::Ignored;
+            break;
         case Role::Ignored:
             break;
         }
@@ -332,6 +379,12 @@ class Reader : public Events<Reader> {
             break;
         case Role::Other:
             writer_.key(k);
+            break;
+        case Role::Design:
+            setting_ = design::findSetting(k);
+            if (!setting_ && k != sectionKey)
+                designError(failure("“design”中的“" + shownKey(k) + "”不是设置名；设置名有：" +
+                                    designKeys()));
             break;
         default:
             break;
@@ -369,6 +422,17 @@ class Reader : public Events<Reader> {
                            std::to_string(inputFileVersion) + " 新，请用更新的 Varkel 打开");
         if (fields_) return failure("“fields”应为 JSON 对象，文件中是 " + cut(*fields_));
         if (fieldError_) return *fieldError_;
+        if (design_) return failure("“design”应为 JSON 对象，文件中是 " + cut(*design_));
+        if (designError_) return *designError_;
+        if (hasDesign_) {
+            if (const Result<design::Settings> read = design::readSettings(choice_.settings); !read)
+                return settingFailure(read.error());
+            if (!designSeen_[0]) choice_.defaulted.emplace_back(sectionKey);
+            for (std::size_t i = 0; i < design::settingTable().size(); ++i)
+                if (!designSeen_[i + 1])
+                    choice_.defaulted.emplace_back(design::settingTable()[i].name);
+            set_.design = std::move(choice_);
+        }
         for (std::size_t i = 0; i < fieldTable().size(); ++i)
             if (!seen_[i]) set_.defaulted.emplace_back(fieldTable()[i].name);
         return std::move(set_);
@@ -376,7 +440,18 @@ class Reader : public Events<Reader> {
 
   private:
     // What a value is, by where it stands.
-    enum class Role { Top, Format, Version, Fields, Field, Other, Ignored };
+    enum class Role {
+        Top,
+        Format,
+        Version,
+        Fields,
+        Field,
+        Design,        // the design object
+        DesignSection, // its switch of section 六
+        DesignSetting, // one of its settings
+        Other,
+        Ignored
+    };
 
     struct Frame { // an open container
         Role role;
@@ -393,6 +468,10 @@ class Reader : public Events<Reader> {
             if (key_ == "format") return Role::Format;
             if (key_ == "version") return Role::Version;
             if (key_ == "fields") return Role::Fields;
+            if (key_ == "design") {
+                hasDesign_ = true;
+                return Role::Design;
+            }
             set_.otherMembers.push_back({key_, {}});
             writer_ = PrettyWriter(0);
             return Role::Other;
@@ -400,6 +479,14 @@ class Reader : public Events<Reader> {
             if (!field_) return Role::Ignored;
             seen_.set(std::size_t(field_ - fieldTable().data()));
             return Role::Field;
+        case Role::Design:
+            if (key_ == sectionKey) {
+                designSeen_.set(0);
+                return Role::DesignSection;
+            }
+            if (!setting_) return Role::Ignored;
+            designSeen_.set(std::size_t(setting_ - design::settingTable().data()) + 1);
+            return Role::DesignSetting;
         default:
             return parent.role;
         }
@@ -413,6 +500,8 @@ class Reader : public Events<Reader> {
             return "顶层";
         case Role::Fields:
             return "“fields”中";
+        case Role::Design:
+            return "“design”中";
         default:
             return "“" + shownKey(set_.otherMembers.back().key) + "”中";
         }
@@ -425,12 +514,31 @@ class Reader : public Events<Reader> {
     void fieldError(Error e) {
         if (!fieldError_) fieldError_ = std::move(e);
     }
+    void notBoolean(const std::string& shown) {
+        designError(failure("“design”中的“section”（计算书是否包括第六节）应为 true 或 false，"
+                            "文件中是 " +
+                            cut(shown)));
+    }
+    void settingNotString(const std::string& shown) {
+        designError(failure("“design”中的" + design::settingTitle(*setting_) +
+                                " 的值应为带引号的文本，文件中是 " + cut(shown),
+                            std::string(setting_->name)));
+    }
+    void designError(Error e) {
+        if (!designError_) designError_ = std::move(e);
+    }
 
     InputSet set_;
     std::vector<Frame> frames_;
     std::string key_;                  // the key of the value to come
     const FieldInfo* field_ = nullptr; // the field it names, in "fields"
     std::bitset<16> seen_;
+    const design::SettingInfo* setting_ = nullptr; // the setting a key names, in "design"
+    DesignChoice choice_;
+    bool hasDesign_ = false;
+    std::bitset<1 + 8> designSeen_;     // the section's switch, then the settings
+    std::optional<std::string> design_; // the design member's JSON text when no object
+    std::optional<Error> designError_;
     PrettyWriter writer_{0}; // the other member being read
     bool tooDeep_ = false;
     bool notObject_ = false;
@@ -479,7 +587,31 @@ Result<std::string> format(const InputSet& set) {
         out.scalar(text);
     }
     out.close('}');
-    std::unordered_set<std::string> keys = {"format", "version", "fields"};
+    if (set.design) {
+        const DesignChoice& d = *set.design;
+        std::vector<std::string> texts;
+        for (const design::SettingInfo& s : design::settingTable()) {
+            try {
+                texts.push_back(quoted(d.settings.*s.text));
+            } catch (const json::type_error&) {
+                return failure("“design”中的" + design::settingTitle(s) + " 的文本不是有效的 UTF-8",
+                               std::string(s.name));
+            }
+        }
+        // Only what reads back is written.
+        if (const Result<design::Settings> read = design::readSettings(d.settings); !read)
+            return settingFailure(read.error());
+        out.key("design");
+        out.open('{');
+        out.key(std::string(sectionKey));
+        out.scalar(d.sectionSix ? "true" : "false");
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            out.key(std::string(design::settingTable()[i].name));
+            out.scalar(texts[i]);
+        }
+        out.close('}');
+    }
+    std::unordered_set<std::string> keys = {"format", "version", "fields", "design"};
     for (const JsonMember& m : set.otherMembers) {
         std::string key;
         try {
@@ -504,6 +636,11 @@ Result<std::string> format(const InputSet& set) {
 }
 
 } // namespace
+
+RunOptions runOptions(const InputSet& set) {
+    if (!set.design) return {};
+    return {set.design->sectionSix, set.design->settings};
+}
 
 Result<InputSet> parseInputSet(std::string_view bytes) {
     if (bytes.size() > inputFileMaxBytes) return failure("文件大于 1 MiB");
@@ -548,7 +685,6 @@ Status writeInputFile(const std::filesystem::path& path, const InputSet& set) {
     const Result<std::string> bytes = formatInputSet(set);
     if (!bytes) return prefixed("无法保存输入文件“" + path.string() + "”：", bytes.error());
     return writeFile({path.native(), Existing::FollowLinks, "输入文件", {}}, *bytes);
-    return {};
 }
 
 } // namespace varkel::io

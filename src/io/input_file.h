@@ -7,15 +7,26 @@
 //     "fields": {
 //       "H": "3000",
 //       ...
+//     },
+//     "design": {
+//       "section": true,
+//       "concrete": "C30",
+//       ...
 //     }
 //   }
+//
+// The design object keeps whether the book includes section 六 and that section's settings as
+// typed; a file without it writes books without the section.
 #pragma once
 
 #include "calc/fields.h"
+#include "design/settings.h"
 #include "numbers/error.h"
+#include "run/run.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +41,7 @@ inline constexpr std::size_t inputFileMaxBytes = std::size_t{1} << 20;
 inline constexpr std::string_view inputFileSuffix = ".varkel";
 
 // A member of the file's top-level object that this program does not know (a later version's
-// addition, such as a "design" object): its key, and its value as JSON text.
+// addition): its key, and its value as JSON text.
 struct JsonMember {
     std::string key;
     std::string json;
@@ -38,15 +49,34 @@ struct JsonMember {
     friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
 
+// The design object: section 六 on or off ("section", a boolean) and the eight settings by
+// their names ("concrete", ...), each a string.
+struct DesignChoice {
+    bool sectionSix = false;
+    design::SettingTexts settings;
+    // What the object did not hold and took its default ("section" first, then the settings'
+    // names in the order of the setting table). Ignored when writing.
+    std::vector<std::string> defaulted;
+
+    friend bool operator==(const DesignChoice&, const DesignChoice&) = default;
+};
+
 struct InputSet {
     Fields fields;
     // The names of the fields the file did not hold, which took their default texts, in the
     // order of the field table. Ignored when writing.
     std::vector<std::string> defaulted;
-    // The top-level members other than format, version and fields, in the file's order. They
-    // are written again after the fields, so that saving a newer file keeps what it added.
+    // The top-level members other than format, version, fields and design, in the file's
+    // order. They are written again after the others, so that saving a newer file keeps what
+    // it added.
     std::vector<JsonMember> otherMembers;
+    // Empty for a file without a design object; written after the fields when set.
+    std::optional<DesignChoice> design;
 };
+
+// How the set's books are run: section 六 and its settings as its design object says, off
+// without one.
+RunOptions runOptions(const InputSet& set);
 
 // The file's bytes as an input set. Refused, with a message in Chinese that says what is wrong
 // but does not name the file: more than inputFileMaxBytes, not JSON (with the line and column,
@@ -54,13 +84,18 @@ struct InputSet {
 // object, nesting deeper than 128, a top level that is no object, a missing or other "format", a
 // missing, invalid or newer "version", "fields" not an object, a key in "fields" that is no field
 // name (the message lists the names), a field value that is not a string (the error's field names
-// the field). A UTF-8 byte-order mark is allowed.
+// the field), "design" not an object, a key in it that is neither "section" nor a setting's name
+// (the message lists them), a "section" that is not a boolean, a setting that is not a string or
+// not one the section takes (the error's field names the setting). A UTF-8 byte-order mark is
+// allowed.
 Result<InputSet> parseInputSet(std::string_view bytes);
 
-// The file's bytes: the fields as their texts in the field table's order, then otherMembers;
-// two-space indents, LF line ends, a final newline. Refused when a text is not valid UTF-8
-// (the error's field names it), when a member's key is format, version, fields or repeated or
-// its json is not one JSON value, or when the file would be larger than inputFileMaxBytes.
+// The file's bytes: the fields as their texts in the field table's order, the design object
+// (section, then the settings in the setting table's order) when set, then otherMembers;
+// two-space indents, LF line ends, a final newline. Refused when a text is not valid UTF-8 or a
+// setting would not read back (the error's field names it), when a member's key is format,
+// version, fields, design or repeated or its json is not one JSON value, or when the file would
+// be larger than inputFileMaxBytes.
 Result<std::string> formatInputSet(const InputSet& set);
 
 // parseInputSet on the file's bytes; every message starts with "无法打开输入文件“PATH”：".

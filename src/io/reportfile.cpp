@@ -35,25 +35,30 @@ Result<std::string> reportFilePath() {
 }
 
 WrittenBook writeBook(const Fields& input, std::string_view dateText, Encoding encoding,
-                      const BookWriter& write) {
-    RunResult run = runCalculation(input, dateText);
+                      const BookWriter& write, const RunOptions& options) {
+    RunResult run = runCalculation(input, dateText, options);
     if (!run.ok()) return {run.error()};
     // The book is GBK already: only another encoding makes a copy.
-    const std::string utf8 = encoding == Encoding::Gbk ? std::string() : encodeReport(*run, encoding);
+    const std::string utf8 =
+        encoding == Encoding::Gbk ? std::string() : encodeReport(*run, encoding);
     const std::string_view bytes = encoding == Encoding::Gbk ? std::string_view(run->book) : utf8;
     if (Status written = write(bytes); !written) return {written.error(), true};
     return {std::move(*run)};
 }
 
-Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText) {
+Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText,
+                                  const RunOptions& options) {
     const Result<std::string> path = reportFilePath();
     if (!path) return path.error();
-    WrittenBook book = writeBook(input, dateText, Encoding::Gbk, [&](std::string_view bytes) {
-        // Private to its user, as a cache folder is to be.
-        if (Status made = makeFolders(path->substr(0, path->rfind('/')), 0700); !made)
-            return Status(Error{made.error().message + "，报告未写入", {}, {}});
-        return writeFile({*path, Existing::RegularOnly, "报告文件", {}}, bytes);
-    });
+    WrittenBook book = writeBook(
+        input, dateText, Encoding::Gbk,
+        [&](std::string_view bytes) {
+            // Private to its user, as a cache folder is to be.
+            if (Status made = makeFolders(path->substr(0, path->rfind('/')), 0700); !made)
+                return Status(Error{made.error().message + "，报告未写入", {}, {}});
+            return writeFile({*path, Existing::RegularOnly, "报告文件", {}}, bytes);
+        },
+        options);
     return std::move(book.run);
 }
 

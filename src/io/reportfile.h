@@ -25,14 +25,16 @@ struct WrittenBook {
     bool writeFailed = false; // the error is the writer's: the input itself was good
 };
 
-// Runs the calculation, encodes its book and hands the bytes to write. Nothing reaches write
-// unless the run and the encoding have both succeeded.
+// Runs the calculation with the options (section 六 and its settings), encodes its book and
+// hands the bytes to write. Nothing reaches write unless the run and the encoding have both
+// succeeded.
 WrittenBook writeBook(const Fields& input, std::string_view dateText, Encoding encoding,
-                      const BookWriter& write);
+                      const BookWriter& write, const RunOptions& options = {});
 
 // The book in GBK at reportFilePath(), the cache folder created when missing. When the run,
 // the encoding or the write fails, the error says why and the report file keeps the previous
 // report. Only a regular file is replaced there: a link or anything else is refused.
-Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText);
+Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText,
+                                  const RunOptions& options = {});
 
 } // namespace varkel::io

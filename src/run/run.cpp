@@ -2,10 +2,12 @@
 
 #include "calc/pool.h"
 #include "calc/sections.h"
+#include "design/moments.h"
 #include "numbers/gbk.h"
 #include "walls/section_five.h"
 
 #include <new>
+#include <utility>
 
 namespace varkel {
 namespace {
@@ -32,13 +34,52 @@ Summary summaryOf(const Pool& p, const WallSummaries& walls) {
     return s;
 }
 
+// The case of section 六 for a wall that section 五 computed; an open pool's deep wall prints
+// no moments and has none.
+std::optional<design::MomentCase> momentCase(WallCase c, bool open) {
+    switch (c) {
+    case WallCase::Deep:
+        if (open) return std::nullopt;
+        return design::MomentCase::ClosedDeep;
+    case WallCase::TwoWay:
+        return open ? design::MomentCase::OpenTwoWay : design::MomentCase::ClosedTwoWay;
+    case WallCase::Cantilever:
+        return open ? design::MomentCase::OpenCantilever : design::MomentCase::ClosedCantilever;
+    }
+    return std::nullopt;
+}
+
+// A wall as section 五 printed it, in the terms of section 六.
+Result<design::WallMoments> printedWall(const WallMoments& w, bool open) {
+    if (w.refersToH) return design::WallMoments::refersToH();
+    if (w.noMoments) return design::WallMoments::none();
+    const std::optional<design::MomentCase> c =
+        w.wallCase ? momentCase(*w.wallCase, open) : std::nullopt;
+    if (!c) return Error{"计算中断：第五节未给出池壁的工况", {}, {}};
+    std::vector<design::PrintedMoment> moments;
+    moments.reserve(w.moments.size());
+    for (const Moment& m : w.moments)
+        moments.push_back({std::string(m.name), m.value.text, m.value.val});
+    return design::WallMoments::printed(*c, std::move(moments));
+}
+
+Result<design::SectionSix> designWalls(const Pool& p, const PrintedMoments& moments,
+                                       const design::Settings& settings) {
+    Result<design::WallMoments> H = printedWall(moments.H, p.open());
+    if (!H) return H.error();
+    Result<design::WallMoments> B = printedWall(moments.B, p.open());
+    if (!B) return B.error();
+    return design::designSectionSix({std::move(*H), std::move(*B), p.x.h4.mm, p.f.h4, settings});
+}
+
 } // namespace
 
 std::vector<std::string> RunOutput::lines() const {
     return bookLines(book);
 }
 
-RunResult runCalculation(const Fields& input, std::string_view dateText) {
+RunResult runCalculation(const Fields& input, std::string_view dateText,
+                         const RunOptions& options) {
     std::string date;
     if (const auto c = gbk::append(date, dateText))
         return Error{"结束时间的文字“" + std::string(dateText) + "”中的字符" + gbk::shown(*c) +
@@ -47,15 +88,32 @@ RunResult runCalculation(const Fields& input, std::string_view dateText) {
                      {}};
     try {
         Pool p = preparePool(input);
+        // The default texts read as the default settings: most runs need not read them.
+        static const design::SettingTexts defaultTexts;
+        const Result<design::Settings> settings = options.settings == defaultTexts
+                                                      ? design::Settings{}
+                                                      : design::readSettings(options.settings);
+        if (!settings) return settings.error();
         Report out;
         writeDesignData(p, out);
         writeBearing(p, out);
         writeAntiFloating(p, out);
         writeWallLoads(p, out);
         walls::SectionFive five = walls::writeSectionFive(p, out);
+        std::shared_ptr<const design::SectionSix> six;
+        std::shared_ptr<const std::array<design::SummaryCell, design::summaryCellCount>> cells;
+        if (options.sectionSix) {
+            Result<design::SectionSix> designed = designWalls(p, five.moments, *settings);
+            if (!designed) return designed.error();
+            design::writeSectionSix(*designed, out);
+            cells =
+                std::make_shared<const std::array<design::SummaryCell, design::summaryCellCount>>(
+                    design::summaryCells(*designed));
+            six = std::make_shared<const design::SectionSix>(std::move(*designed));
+        }
         writeClosing(gbk::Text{date}, out);
-        Summary summary = summaryOf(p, five.summaries);
-        return RunOutput{std::move(p.f), out.take(), std::move(summary), std::move(five.moments)};
+        return RunOutput{std::move(p.f),          out.take(),     summaryOf(p, five.summaries),
+                         std::move(five.moments), std::move(six), std::move(cells)};
     } catch (const RunStopped& stopped) {
         return stopped.error;
     } catch (const std::bad_alloc&) {

@@ -43,7 +43,7 @@ struct Batched {
 };
 
 Batched batch(const std::string& table, const std::string& out, unsigned jobs = 2) {
-    BatchSettings s{table, out, jobs, date, io::Encoding::Gbk, Fields{}, false};
+    BatchSettings s{table, out, jobs, date, io::Encoding::Gbk, Fields{}, false, {}};
     Batched b;
     const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
     b.outcome = runBatch(s, sinks);

@@ -3,6 +3,7 @@
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "cli/options.h"
+#include "design/settings.h"
 #include "io/encoding.h"
 #include "run/run.h"
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,11 +119,12 @@ struct Batched {
 };
 
 Batched runTable(const QString& dir, const std::string& table, unsigned jobs,
-                 Fields base = Fields{}, bool ignoreUnknownColumns = false) {
+                 Fields base = Fields{}, bool ignoreUnknownColumns = false,
+                 RunOptions options = {}) {
     put(dir + "/table.csv", table);
     const std::string folder = QFile::encodeName(dir).toStdString();
     BatchSettings s{folder + "/table.csv", folder + "/out", jobs, date, io::Encoding::Gbk, base,
-                    ignoreUnknownColumns};
+                    ignoreUnknownColumns,  options};
     Batched b;
     const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
     b.outcome = runBatch(s, sinks);
@@ -471,6 +474,245 @@ TEST(Batch, AnyNumberOfThreadsWritesTheSameFiles) {
         else
             EXPECT_TRUE(files == first);
     }
+}
+
+// summary.csv's columns as they have always been, and those that --design adds after them.
+const Cells summaryColumnsWithoutSectionSix = {"id",
+                                               "行号",
+                                               "错误",
+                                               "一.地基承载力",
+                                               "二.整体抗浮",
+                                               "三.局部抗浮",
+                                               "R0(KN/m^2)",
+                                               "R(KN/m^2)",
+                                               "Fk(KN)",
+                                               "Kf*Fw(KN)",
+                                               "G1(KN/m^2)",
+                                               "Fw1(KN/m^2)",
+                                               "Pt2(KN/m^2)",
+                                               "Pt1(KN/m^2)",
+                                               "H边工况",
+                                               "H边弯矩",
+                                               "H边最大弯矩(KN-m)",
+                                               "B边工况",
+                                               "B边弯矩",
+                                               "B边最大弯矩(KN-m)",
+                                               "B边参见H边"};
+
+Cells sectionSixColumns() {
+    Cells columns;
+    for (const char* wall : {"H边", "B边"})
+        for (const char* direction : {"水平", "竖向"})
+            for (const char* what :
+                 {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
+                columns.push_back(std::string(wall) + direction + what);
+    return columns;
+}
+
+Cells headOf(const QString& summary) {
+    const std::string bytes = readAll(summary);
+    csv::Reader reader(csv::textSource(bytes)); // the byte-order mark is the reader's
+    const auto head = reader.next();
+    return head ? head->cells : Cells{};
+}
+
+// What the result line two below the first line holding `item` shows before `unit`.
+std::string itemResult(const Lines& block, const std::string& item, const std::string& unit) {
+    const auto at = std::find_if(block.begin(), block.end(), [&](const std::string& l) {
+        return l.find(item) != std::string::npos;
+    });
+    if (block.end() - at < 3) return "";
+    const std::regex result("^ += (\\S+)" + std::regex_replace(unit, std::regex("[()^]"), "\\$&") +
+                            "$");
+    std::smatch m;
+    return std::regex_match(at[2], m, result) ? m[1].str() : "<no result>";
+}
+
+std::string firstMatch(const Lines& block, const std::regex& r) {
+    std::smatch m;
+    for (const std::string& l : block)
+        if (std::regex_search(l, m, r)) return m[1].str();
+    return "";
+}
+
+// The six cells of one direction of a wall, read from the book's lines of it.
+Cells directionCells(const Lines& block) {
+    const std::string& last = block.back();
+    std::string verdict = last.ends_with("，满足要求") ? "满足"
+                          : last.find("不满足，需加大钢筋直径或池壁厚度") != std::string::npos
+                              ? "不满足"
+                          : last.find("壁厚不足，需加大池壁厚度") != std::string::npos ? "壁厚不足"
+                                                                                       : "<none>";
+    return {firstMatch(block, std::regex(R"(弯矩标准值Mk = \|M\w+\| = (\S+)\(KN-m\)$)")),
+            itemResult(block, "所需钢筋面积As,req", "(mm^2)"),
+            firstMatch(block, std::regex("(?:选用|，取)(Φ[0-9]+@[0-9]+)$")),
+            itemResult(block, "实配钢筋面积As,prov", "(mm^2)"),
+            itemResult(block, "最大裂缝宽度wmax", "(mm)"),
+            verdict};
+}
+
+// The 24 cells of section 六, from the book's own lines: each wall, each direction.
+Cells sectionSixCells(const Lines& b) {
+    const auto six = std::find(b.begin(), b.end(), "    六.配 筋 及 裂 缝 验 算");
+    const auto starting = [&](const std::string& lead) {
+        return std::find_if(six, b.end(),
+                            [&](const std::string& l) { return l.starts_with(lead); });
+    };
+    const auto H = starting("    (H边)池壁"), B = starting("    (B边)池壁");
+    EXPECT_TRUE(six < H && H < B && B < b.end() - 3);
+    if (!(six < H && H < B && B < b.end() - 3)) return {};
+    Cells cells;
+    for (const auto& [from, to] : {std::pair{H, B}, std::pair{B, b.end() - 3}}) {
+        const Lines wall(from, to);
+        if (wall.front().ends_with("结果参见H边。")) {
+            const Cells h(cells.begin(), cells.begin() + 12);
+            cells.insert(cells.end(), h.begin(), h.end());
+            continue;
+        }
+        if (wall.front().find("未计算内力") != std::string::npos) {
+            cells.resize(cells.size() + 12);
+            continue;
+        }
+        const auto vertical = std::find_if(wall.begin(), wall.end(), [](const std::string& l) {
+            return l.starts_with("          2.竖向钢筋");
+        });
+        for (const Lines& direction :
+             {Lines(wall.begin() + 1, vertical), Lines(vertical, wall.end())})
+            for (std::string& c :
+                 direction.empty() ? Cells(6, "<none>") : directionCells(direction))
+                cells.push_back(std::move(c));
+    }
+    return cells;
+}
+
+// Pools whose walls reach every verdict and kind of wall of section 六, with settings as columns.
+const std::string designTable = "id,H,B,H0,h4,h2,bar,outer\r\n"
+                                "default,3000,3000,2400,200,100,12,水平\r\n"
+                                "thin-cantilevers,30000,27000,12000,500,100,12,水平\r\n"
+                                "too-thin-for-As,30000,27000,12000,150,100,12,水平\r\n"
+                                "two-way-both-ways,6000,4000,4000,160,100,12,水平\r\n"
+                                "other-bars,6000,4000,4000,250,100,16,竖向\r\n"
+                                "open-deep,3000,3000,7000,200,0,12,水平\r\n"
+                                "open-b-cantilever,4000,12000,3600,200,0,12,水平\r\n";
+
+TEST(Batch, SectionSixAddsItsColumnsAndTheirCellsAgreeWithTheBooks) {
+    QTemporaryDir dir;
+    RunOptions options{true, {}};
+    options.settings.concrete = "C35"; // no column: every row's
+    options.settings.wlim = "0.25";
+    const Batched b = runTable(dir.path(), designTable, 3, Fields{}, false, options);
+    EXPECT_EQ(b.outcome.status, exitOk);
+    EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+    Cells head = summaryColumnsWithoutSectionSix;
+    for (const std::string& c : sectionSixColumns())
+        head.push_back(c);
+    EXPECT_EQ(headOf(dir.filePath("out/summary.csv")), head);
+
+    const Summary s = readSummary(dir.filePath("out/summary.csv"));
+    csv::Reader table(csv::textSource(designTable));
+    const Cells names = table.next()->cells;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < s.rows.size(); ++i) {
+        const Cells row = table.next()->cells;
+        SCOPED_TRACE(row[0]);
+        Fields f;
+        RunOptions expected = options;
+        for (std::size_t c = 1; c < names.size(); ++c)
+            if (const FieldInfo* field = findField(names[c]))
+                f.*field->text = row[c];
+            else
+                expected.settings.*design::findSetting(names[c])->text = row[c];
+        const RunResult single = runCalculation(f, date, expected);
+        ASSERT_TRUE(single.ok()) << single.error().message;
+        EXPECT_TRUE(readAll(dir.filePath(QString::fromStdString("out/" + row[0] + ".txt"))) ==
+                    single->book);
+        const Lines lines = single->lines();
+        EXPECT_TRUE(has(lines, "     混凝土强度等级 C35：fc = 16.7(N/mm^2)  ft = 1.57(N/mm^2)  "
+                               "ftk = 2.2(N/mm^2)  α1 = 1.0"));
+        const Cells cells = sectionSixCells(lines);
+        const Cells columns = sectionSixColumns();
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            EXPECT_EQ(s.cell(i, columns[c]), cells[c]) << columns[c];
+            if (c % 6 == 5) seen.insert(columns[c].substr(0, 10) + cells[c]);
+        }
+    }
+    // A B wall referred to the H wall repeats its cells, a wall too thin has no bars, and one
+    // too thin to compute its area has no area either.
+    for (const char* c : {"B边竖向Mk(KN-m)", "B边竖向As(mm^2)", "B边竖向配筋", "B边竖向验算"})
+        EXPECT_EQ(s.cell(1, c), s.cell(1, std::string("H") + (c + 1))) << c;
+    EXPECT_EQ(s.cell(1, "H边竖向验算"), "壁厚不足");
+    EXPECT_NE(s.cell(1, "H边竖向As(mm^2)"), "");
+    for (const char* c : {"H边竖向配筋", "H边竖向实配As(mm^2)", "H边竖向wmax(mm)"})
+        EXPECT_EQ(s.cell(1, c), "") << c;
+    EXPECT_EQ(s.cell(2, "H边竖向As(mm^2)"), "");
+    EXPECT_EQ(s.cell(5, "H边水平验算"), ""); // an open pool's deep wall is not computed
+    EXPECT_EQ(s.cell(5, "B边竖向Mk(KN-m)"), "");
+    for (const char* v : {"H边水平满足", "H边竖向满足", "H边竖向不满足", "H边竖向壁厚不足",
+                          "B边水平满足", "B边竖向满足"})
+        EXPECT_TRUE(seen.count(v)) << v;
+}
+
+TEST(Batch, WithoutSectionSixTheSummaryHasItsColumnsOfAlways) {
+    QTemporaryDir dir;
+    const Batched b = runTable(dir.path(), designTable, 2);
+    EXPECT_EQ(b.outcome.status, exitOk);
+    EXPECT_EQ(headOf(dir.filePath("out/summary.csv")), summaryColumnsWithoutSectionSix);
+    // The setting columns are read and change no book.
+    EXPECT_TRUE(readAll(dir.filePath("out/other-bars.txt")) ==
+                gbkBook({"", {{"H", "6000"}, {"B", "4000"}, {"H0", "4000"}, {"h4", "250"}}}));
+}
+
+TEST(Batch, ABadSettingRefusesItsRowNamingTheSettingWithOrWithoutSectionSix) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "with section 六" : "without");
+        QTemporaryDir dir;
+        const Batched b =
+            runTable(dir.path(), "id,cover,wlim\r\nok,35,0.2\r\nthin,5,0.20\r\nlimit,35,0.3\r\n", 2,
+                     Fields{}, false, {on, {}});
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        EXPECT_EQ(b.outcome.books, 1u);
+        const Summary s = readSummary(dir.filePath("out/summary.csv"));
+        ASSERT_EQ(s.rows.size(), 3u);
+        EXPECT_EQ(s.cell(0, "错误"), "");
+        EXPECT_NE(s.cell(1, "错误").find("保护层厚度 c (mm) (cover) 须在 15 到 100 之间"),
+                  std::string::npos)
+            << s.cell(1, "错误");
+        EXPECT_NE(s.cell(2, "错误").find("(wlim)"), std::string::npos) << s.cell(2, "错误");
+        EXPECT_EQ(s.rows[1].size(), on ? 45u : 21u);
+        ASSERT_GE(b.messages.size(), 2u);
+        EXPECT_TRUE(b.messages[0].starts_with("第 3 行（thin）：")) << b.messages[0];
+    }
+    // A bad base text refuses every row, as a bad base field does.
+    QTemporaryDir dir;
+    RunOptions base{true, {}};
+    base.settings.steel = "HRB500";
+    const Batched b =
+        runTable(dir.path(), "id,H\r\na,3000\r\nb,4000\r\n", 2, Fields{}, false, base);
+    EXPECT_EQ(b.outcome.refused, 2u);
+    EXPECT_NE(b.messages[0].find("(steel)"), std::string::npos) << b.messages[0];
+}
+
+TEST(Batch, AHeaderNamingASettingTwiceOrMistypedRefusesTheWholeTable) {
+    const struct {
+        const char* head;
+        const char* says;
+    } cases[] = {
+        {"id,bar,H,bar", "第 4 列“bar”与第 2 列重复"},
+        {"id,Bar,H,bar", "第 2 列“Bar”不是字段名或设置名"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const Batched b = runTable(dir.path(), std::string(c.head) + "\r\n1,12,3000,14\r\n", 2);
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        ASSERT_EQ(b.messages.size(), 1u);
+        EXPECT_NE(b.messages[0].find(c.says), std::string::npos) << b.messages[0];
+    }
+    QTemporaryDir dir;
+    const Batched b = runTable(dir.path(), "id,Bar\r\n1,12\r\n", 2);
+    EXPECT_NE(b.messages.at(0).find("列名只能是 id H B h4 ht H0 h1 h2 C1 P1 R D1 Hw n1 a1 Hd Kf "
+                                    "concrete steel cover bar wlim gamma psiq outer"),
+              std::string::npos)
+        << b.messages[0];
 }
 
 struct Process {

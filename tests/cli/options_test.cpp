@@ -99,5 +99,93 @@ TEST(ParseArguments, UsageErrorsSayWhatIsWrong) {
     }
 }
 
+TEST(ParseArguments, SettingsAndDesignGoToTheRunsOptions) {
+    const ParseResult r = parseArguments({"concrete=C25", "H=4000", "--design", "wlim=0.2"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_TRUE(r->design);
+    EXPECT_TRUE(r->run.sectionSix);
+    design::SettingTexts expected;
+    expected.concrete = "C25";
+    expected.wlim = "0.2";
+    EXPECT_EQ(r->run.settings, expected);
+    EXPECT_EQ(r->fields.H, "4000");
+    ASSERT_EQ(r->assignments.size(), 3u);
+    EXPECT_EQ(r->assignments[1].name, "H");
+    // Without --design the settings are kept for the run to check, the section stays off.
+    const ParseResult off = parseArguments({"cover=5"});
+    ASSERT_TRUE(off.ok()) << off.error().message;
+    EXPECT_FALSE(off->run.sectionSix);
+    EXPECT_EQ(off->run.settings.cover, "5");
+}
+
+TEST(ParseArguments, InputFileOptionsTakeAPathAndNotTheBatch) {
+    const ParseResult r = parseArguments({"--input", "a.varkel", "--save-input", "b.varkel"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->inputFile, "a.varkel");
+    EXPECT_EQ(r->saveInput, "b.varkel");
+    const BadCase cases[] = {
+        {{"--input", ""}, "--input 的参数不能为空"},
+        {{"--save-input", ""}, "--save-input 的参数不能为空"},
+        {{"--input"}, "--input 缺少参数"},
+        {{"--batch", "t", "--out", "d", "--save-input", "s"}, "--save-input"},
+        {{"Concrete=C30"}, "没有名为“Concrete”的字段或设置"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult bad = parseArguments(c.args);
+        ASSERT_FALSE(bad.ok()) << c.names;
+        EXPECT_NE(bad.error().message.find(c.names), std::string::npos) << bad.error().message;
+    }
+}
+
+// The input file's texts lie under the command line's, wherever --input stands.
+TEST(UseInputSet, NameTextAndDesignGoOnTopOfTheFile) {
+    io::InputSet file;
+    file.fields.H = "6000";
+    file.fields.B = "5000";
+    file.design = io::DesignChoice{false, {}, {}};
+    file.design->settings.concrete = "C25";
+    file.design->settings.bar = "14";
+    file.otherMembers = {{"note", "\"x\""}};
+    ParseResult r = parseArguments({"B=4000", "bar=16", "--design", "--input", "f.varkel"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    useInputSet(*r, file);
+    EXPECT_EQ(r->fields.H, "6000");
+    EXPECT_EQ(r->fields.B, "4000");
+    EXPECT_TRUE(r->run.sectionSix);
+    EXPECT_EQ(r->run.settings.concrete, "C25");
+    EXPECT_EQ(r->run.settings.bar, "16");
+    const io::InputSet saved = setToSave(*r);
+    EXPECT_EQ(saved.fields.B, "4000");
+    ASSERT_TRUE(saved.design);
+    EXPECT_TRUE(saved.design->sectionSix);
+    EXPECT_EQ(saved.design->settings, r->run.settings);
+    EXPECT_EQ(saved.otherMembers, file.otherMembers);
+
+    // A file's section 六 stays on without --design.
+    file.design->sectionSix = true;
+    ParseResult plain = parseArguments({"--input", "f.varkel"});
+    useInputSet(*plain, file);
+    EXPECT_TRUE(plain->run.sectionSix);
+}
+
+TEST(SetToSave, WritesADesignObjectOnlyWhenOneWasGiven) {
+    const struct {
+        Args args;
+        bool design;
+    } cases[] = {
+        {{"H=4000"}, false},
+        {{"--design"}, true},
+        {{"psiq=0.9"}, true},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = parseArguments(c.args);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(setToSave(*r).design.has_value(), c.design) << c.args.front();
+    }
+    ParseResult fromFile = parseArguments({});
+    useInputSet(*fromFile, io::InputSet{{}, {}, {}, io::DesignChoice{}});
+    EXPECT_TRUE(setToSave(*fromFile).design);
+}
+
 } // namespace
 } // namespace varkel::cli

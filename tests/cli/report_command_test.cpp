@@ -1,5 +1,7 @@
 // varkel-report as a whole process: exit status, what reaches stdout, stderr and the -o file.
+#include "design/settings.h"
 #include "io/encoding.h"
+#include "io/input_file.h"
 #include "run/run.h"
 
 #include <QDir>
@@ -118,6 +120,14 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
         {{"--date"}, 64, "--date"},
         {{"--date", "2026\r\nFAKE LINE"}, 64, "控制字符"},
         {{"-o", ""}, 64, "-o 的参数不能为空"},
+        {{"cover=5"}, 2, "保护层厚度 c (mm) (cover) 须在 15 到 100 之间，而不是“5”"},
+        {{"--design", "bar=11"}, 2, "(bar)"},
+        {{"--design", "outer=横向", "H0=abc"}, 2, "(H0)"}, // the fields first
+        {{"Cover=35"}, 64, "“Cover”"},
+        {{"--input", ""}, 64, "--input 的参数不能为空"},
+        {{"--input", "/no/such/pool.varkel"},
+         2,
+         "无法打开输入文件“/no/such/pool.varkel”：文件不存在"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -180,6 +190,180 @@ TEST(ReportCommand, HelpGoesToStdoutWithStatusZero) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("用法"), std::string::npos);
     EXPECT_TRUE(r.err.empty());
+}
+
+// A .varkel file written here by hand, not by the program's writer: the fields given and, when
+// any setting or section 六 is given, a design object.
+std::string quotedJson(const std::string& text) {
+    std::string q = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+std::string inputFileOf(const QStringList& args, const std::string& fieldText = {}) {
+    std::string fields, design;
+    for (const QString& arg : args) {
+        if (arg == "--design") {
+            design += ", \"section\": true";
+            continue;
+        }
+        const std::string a = arg.toStdString();
+        const std::string name = a.substr(0, a.find('=')), text = a.substr(a.find('=') + 1);
+        const bool setting = design::findSetting(name) != nullptr;
+        (setting ? design : fields) += ", " + quotedJson(name) + ": " +
+                                       quotedJson(setting || fieldText.empty() ? text : fieldText);
+    }
+    std::string file = "{\"format\": \"varkel-pool\", \"version\": 1, \"fields\": {" +
+                       (fields.empty() ? "" : fields.substr(2)) + "}";
+    if (!design.empty()) file += ", \"design\": {" + design.substr(2) + "}";
+    return file + "}\n";
+}
+
+QStringList goldenArgs(const QDir& golden, const QString& name) {
+    return QString::fromStdString(readAll(golden.filePath(name))).split('\n', Qt::SkipEmptyParts);
+}
+
+// The golden reports from input files: the file alone, and a file whose every field is wrong
+// with the golden's NAME=TEXT on top.
+TEST(ReportCommand, WritesEveryGoldenReportFromAnInputFile) {
+    const QDir golden(QStringLiteral(VARKEL_GOLDEN_DIR));
+    const QStringList cases = golden.entryList({"*.args"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList args = goldenArgs(golden, name);
+        const std::string report =
+            readAll(golden.filePath(QFileInfo(name).completeBaseName() + ".tmp"));
+        QTemporaryDir dir;
+        put(dir.filePath("pool.varkel"), inputFileOf(args));
+        put(dir.filePath("wrong.varkel"), inputFileOf(args, "9"));
+        const QStringList runs[] = {
+            {"--input", dir.filePath("pool.varkel")},
+            QStringList{"--input", dir.filePath("wrong.varkel")} + args,
+        };
+        for (const QStringList& run : runs) {
+            const QString path = dir.filePath("r.tmp");
+            const Outcome r =
+                runReport(run + QStringList{"-o", path, "--date", "2026-12-21 9:05:07"});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(readAll(path) == report) << run.join(' ').toStdString();
+        }
+    }
+}
+
+// A file's design object turns section 六 on and sets its settings; --design and NAME=TEXT go
+// on top, and "0.2" is the same choice as "0.20".
+TEST(ReportCommand, AnInputFilesDesignObjectIsTakenWithTheCommandLineOnTop) {
+    QTemporaryDir dir;
+    put(dir.filePath("off.varkel"),
+        R"({"format": "varkel-pool", "version": 1, "fields": {"H": "6000"},
+            "design": {"section": false, "concrete": "C25", "bar": "14"}})");
+    put(dir.filePath("on.varkel"),
+        R"({"format": "varkel-pool", "version": 1, "design": {"section": true, "wlim": "0.2"}})");
+    const struct {
+        QStringList args, same;
+    } cases[] = {
+        {{"--input", dir.filePath("off.varkel")}, {"H=6000"}},
+        {{"--input", dir.filePath("off.varkel"), "--design", "bar=16"},
+         {"H=6000", "--design", "concrete=C25", "bar=16"}},
+        {{"--input", dir.filePath("on.varkel")}, {"--design", "wlim=0.20"}},
+        {{"--design", "wlim=0.2"}, {"--design"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome a = runReport(c.args + QStringList{"--date", "D"});
+        const Outcome b = runReport(c.same + QStringList{"--date", "D"});
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(b.status, 0) << b.err;
+        EXPECT_TRUE(a.out == b.out);
+        EXPECT_EQ(a.out.find("六.配 筋 及 裂 缝 验 算") != std::string::npos,
+                  c.same.contains("--design"));
+    }
+    const Outcome design = runReport({"--input", dir.filePath("off.varkel"), "--design"});
+    EXPECT_NE(design.out.find("混凝土强度等级 C25"), std::string::npos);
+}
+
+TEST(ReportCommand, SaveInputWritesTheTextsGivenAsAFileThatRunsAlike) {
+    QTemporaryDir dir;
+    const QString pool = dir.filePath("pool.varkel");
+    const QStringList given = {"H=5000", "Kf= 1.15 ", "--design", "concrete=C40", "wlim=0.2"};
+    const Outcome saved = runReport(QStringList{"--save-input", pool} + given);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, ""); // no run without -o
+    const Result<io::InputSet> read = io::readInputFile(QFile::encodeName(pool).toStdString());
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_TRUE(read->defaulted.empty());
+    EXPECT_EQ(read->fields.H, "5000");
+    EXPECT_EQ(read->fields.Kf, " 1.15 ");
+    EXPECT_EQ(read->fields.B, "3000");
+    ASSERT_TRUE(read->design);
+    EXPECT_TRUE(read->design->sectionSix);
+    EXPECT_EQ(read->design->settings.concrete, "C40");
+    EXPECT_EQ(read->design->settings.wlim, "0.2");
+    const Outcome fromFile = runReport({"--input", pool, "--date", "D"});
+    const Outcome fromArgs = runReport(given + QStringList{"--date", "D"});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_TRUE(fromFile.out == fromArgs.out);
+
+    // With -o, the file is written, then the report; fields alone make a file without design.
+    const QString report = dir.filePath("r.tmp"), plain = dir.filePath("plain.varkel");
+    const Outcome both = runReport({"--save-input", plain, "-o", report, "B=4000", "--date", "D"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    Fields b4000;
+    b4000.B = "4000";
+    EXPECT_TRUE(readAll(report) == runCalculation(b4000, "D")->book);
+    EXPECT_EQ(readAll(plain).find("design"), std::string::npos);
+
+    // An input file saved again keeps its texts, with NAME=TEXT on top.
+    const QString again = dir.filePath("again.varkel");
+    EXPECT_EQ(runReport({"--input", pool, "--save-input", again, "B=4500"}).status, 0);
+    const Result<io::InputSet> copy = io::readInputFile(QFile::encodeName(again).toStdString());
+    ASSERT_TRUE(copy.ok());
+    EXPECT_EQ(copy->fields.H, "5000");
+    EXPECT_EQ(copy->fields.B, "4500");
+    EXPECT_EQ(copy->design, read->design);
+}
+
+TEST(ReportCommand, SaveInputRefusesABadSettingAndAPathItCannotWrite) {
+    QTemporaryDir dir;
+    const QString pool = dir.filePath("pool.varkel"), report = dir.filePath("r.tmp");
+    put(report, "old");
+    const Outcome bad = runReport({"--save-input", pool, "-o", report, "gamma=3"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(oneLine(bad.err)) << bad.err;
+    EXPECT_NE(bad.err.find("(gamma)"), std::string::npos) << bad.err;
+    EXPECT_FALSE(QFile::exists(pool));
+    const QString nowhere = dir.filePath("no/such/pool.varkel");
+    const Outcome unwritable = runReport({"--save-input", nowhere, "-o", report});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find(nowhere.toStdString()), std::string::npos) << unwritable.err;
+    EXPECT_EQ(readAll(report), "old"); // no report after a file that was not saved
+}
+
+// The batch takes the file's texts for the fields and settings the table has no column for,
+// and its section 六.
+TEST(ReportCommand, TheBatchTakesAnInputFileAsItsBaseTexts) {
+    QTemporaryDir dir;
+    const QString pool = dir.filePath("pool.varkel");
+    put(pool, R"({"format": "varkel-pool", "version": 1, "fields": {"H": "6000", "B": "1"},
+                 "design": {"section": true, "steel": "HRB335"}})");
+    put(dir.filePath("t.csv"), "id,B,bar\r\na,4000,16\r\nb,3000,12\r\n");
+    const Outcome batch = runReport({"--batch", dir.filePath("t.csv"), "--out", dir.filePath("out"),
+                                     "--input", pool, "cover=40", "--date", "D"});
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    for (const auto& [id, cells] : {std::pair{"a", QStringList{"B=4000", "bar=16"}},
+                                    std::pair{"b", QStringList{"B=3000", "bar=12"}}}) {
+        const QString single = dir.filePath(QString(id) + ".single");
+        const Outcome one = runReport(QStringList{"-o", single, "--date", "D", "H=6000", "--design",
+                                                  "steel=HRB335", "cover=40"} +
+                                      cells);
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_TRUE(readAll(single) == readAll(dir.filePath("out/") + id + ".txt")) << id;
+    }
+    EXPECT_NE(readAll(dir.filePath("out/summary.csv")).find("B边竖向验算"), std::string::npos);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -28,6 +28,18 @@ SectionSix designedSection(const SectionSixInput& in) {
     Result<SectionSix> s = designSectionSix(in);
     EXPECT_TRUE(s.ok()) << s.error().message;
     return s.ok() ? *s : SectionSix{};
+}
+
+// Whether every character beyond ASCII is one that Unicode fonts draw as wide as GBK counts it,
+// two columns: not one of Latin-1 or the Latin extensions (such as "×" or "é"), which a word
+// processor's Song face draws one column wide.
+bool twoColumnsWide(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        // U+0080 to U+037F: the two-byte sequences that lead with C2 to CD.
+        if (lead >= 0xC2 && lead <= 0xCD) return false;
+    }
+    return true;
 }
 
 Settings readOrDefault(const SettingTexts& t) {
@@ -155,8 +167,10 @@ TEST(SectionSix, SettingsOverTheGoldenPoolsAgreeWithASecondComputation) {
                     }
                 }
             }
-            for (const std::string& line : sectionLines(*s))
+            for (const std::string& line : sectionLines(*s)) {
                 EXPECT_TRUE(golden::encodesAsGbk(line)) << name << ": " << line;
+                EXPECT_TRUE(twoColumnsWide(line)) << name << ": " << line;
+            }
         }
     }
     // The rows reach every verdict.
@@ -209,7 +223,7 @@ const Lines head = {
     "  ",
     "    六.配 筋 及 裂 缝 验 算",
     "     混凝土强度等级 C30：fc = 14.3(N/mm^2)  ft = 1.43(N/mm^2)  ftk = 2.01(N/mm^2)  α1 = 1.0",
-    "     钢筋级别 HRB400：fy = 360(N/mm^2)  Es = 2.0×10^5(N/mm^2)  ν = 0.7  ξb = 0.518",
+    "     钢筋级别 HRB400：fy = 360(N/mm^2)  Es = 2.0*10^5(N/mm^2)  ν = 0.7  ξb = 0.518",
     "     保护层厚度c = 35(mm)  钢筋直径d = 14(mm)  裂缝宽度限值wlim = 0.20(mm)",
     "     荷载分项系数γ = 1.33333333333333  准永久值系数ψq = 1  外层钢筋：水平向",
     "     池壁厚度h = h4 = 300(mm)  计算宽度b = 1000(mm)",

@@ -32,11 +32,16 @@ TEST(Settings, TableNamesLabelsAndChoices) {
         const char* name;
         const char* caption;
         std::size_t choices;
+        const char* range; // what a number takes, as a message or a dialog says it
     } rows[] = {
-        {"concrete", "混凝土强度等级", 4},     {"steel", "钢筋级别", 3},
-        {"cover", "保护层厚度 c (mm)", 0},     {"bar", "钢筋直径 d (mm)", 9},
-        {"wlim", "裂缝宽度限值 wlim (mm)", 2}, {"gamma", "荷载分项系数 γ", 0},
-        {"psiq", "准永久值系数 ψq", 0},        {"outer", "外层钢筋", 2},
+        {"concrete", "混凝土强度等级", 4, ""},
+        {"steel", "钢筋级别", 3, ""},
+        {"cover", "保护层厚度 c (mm)", 0, "15 到 100"},
+        {"bar", "钢筋直径 d (mm)", 9, ""},
+        {"wlim", "裂缝宽度限值 wlim (mm)", 2, ""},
+        {"gamma", "荷载分项系数 γ", 0, "1.0 到 2.0"},
+        {"psiq", "准永久值系数 ψq", 0, "大于 0 且不大于 1.0"},
+        {"outer", "外层钢筋", 2, ""},
     };
     ASSERT_EQ(settingTable().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -44,6 +49,7 @@ TEST(Settings, TableNamesLabelsAndChoices) {
         EXPECT_EQ(s.name, rows[i].name);
         EXPECT_EQ(settingCaption(s), rows[i].caption);
         EXPECT_EQ(s.choices.size(), rows[i].choices) << s.name;
+        EXPECT_EQ(s.range, rows[i].range) << s.name;
         EXPECT_EQ(findSetting(rows[i].name), &s);
         // Every choice, and the default text, is accepted.
         for (const std::string_view c : s.choices)

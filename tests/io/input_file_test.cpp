@@ -85,7 +85,7 @@ TEST(InputFile, GivesBackTheSameSixteenTexts) {
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
-        const Result<std::string> bytes = formatInputSet({c.fields, {}, {}});
+        const Result<std::string> bytes = formatInputSet({c.fields, {}, {}, {}});
         ASSERT_TRUE(bytes.ok()) << c.what << ": " << bytes.error().message;
         const Result<InputSet> back = parseInputSet(*bytes);
         ASSERT_TRUE(back.ok()) << c.what << ": " << back.error().message;
@@ -94,7 +94,7 @@ TEST(InputFile, GivesBackTheSameSixteenTexts) {
         EXPECT_TRUE(back->otherMembers.empty()) << c.what;
 
         const std::string file = path(dir, "pool.varkel");
-        const Status written = writeInputFile(file, {c.fields, {}, {}});
+        const Status written = writeInputFile(file, {c.fields, {}, {}, {}});
         ASSERT_TRUE(written.ok()) << c.what << ": " << written.error().message;
         EXPECT_EQ(readAll(dir.filePath("pool.varkel")), *bytes) << c.what;
         const Result<InputSet> read = readInputFile(file);
@@ -128,13 +128,13 @@ TEST(InputFile, KeepsUnknownTopLevelMembersOnSave) {
     const std::string newer =
         "{\"note\": \"池 A\", \"format\": \"varkel-pool\", \"version\": 1,\n"
         " \"fields\": {\"H\": \"4000\"},\n"
-        " \"design\": {\"steel\": \"HRB400\", \"covers\": [25, 2.50, {\"z\": null}, [], {}],"
+        " \"layers\": {\"steel\": \"HRB400\", \"covers\": [25, 2.50, {\"z\": null}, [], {}],"
         " \"a\": true}}\r\n";
     const Result<InputSet> read = parseInputSet(newer);
     ASSERT_TRUE(read.ok()) << read.error().message;
     ASSERT_EQ(read->otherMembers.size(), 2u);
     EXPECT_EQ(read->otherMembers[0], (JsonMember{"note", "\"池 A\""}));
-    EXPECT_EQ(read->otherMembers[1].key, "design");
+    EXPECT_EQ(read->otherMembers[1].key, "layers");
 
     InputSet edited = *read;
     edited.fields.B = "5000";
@@ -143,7 +143,7 @@ TEST(InputFile, KeepsUnknownTopLevelMembersOnSave) {
     const std::string tail = R"(    "Kf": "1.10"
   },
   "note": "池 A",
-  "design": {
+  "layers": {
     "steel": "HRB400",
     "covers": [
       25,
@@ -186,7 +186,7 @@ struct Refusal {
 const std::string head = R"({"format": "varkel-pool", "version": 1, )";
 
 TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
-    std::string deep = head + "\"design\": ";
+    std::string deep = head + "\"layers\": ";
     for (int i = 0; i < 200; ++i)
         deep += "[";
     const Refusal cases[] = {
@@ -245,8 +245,8 @@ TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
          head + R"("fields": {}, "version": 1})",
          {"顶层的键“version”出现了不止一次"}},
         {"key twice in another member",
-         head + R"("design": {"a": {"b": 1, "b": 1}}})",
-         {"“design”中的键“b”出现了不止一次"}},
+         head + R"("layers": {"a": {"b": 1, "b": 1}}})",
+         {"“layers”中的键“b”出现了不止一次"}},
         {"long key is cut",
          head + "\"fields\": {\"" + std::string(200, 'k') + "\": \"1\"}}",
          {"“" + std::string(40, 'k') + "…”"}},
@@ -282,13 +282,13 @@ TEST(FormatInputSet, RefusesWhatItCouldNotReadBack) {
         const char* says;
         std::string field;
     } cases[] = {
-        {"text not UTF-8", {notUtf8, {}, {}}, "(P1) 的文本不是有效的 UTF-8", "P1"},
-        {"over 1 MiB", {huge, {}, {}}, "大于 1 MiB", ""},
-        {"member named fields", {{}, {}, {{"fields", "{}"}}}, "\"fields\"", ""},
-        {"member twice", {{}, {}, {{"design", "{}"}, {"design", "1"}}}, "\"design\"", ""},
-        {"member not JSON", {{}, {}, {{"design", "{"}}}, "不是一个 JSON 值", ""},
-        {"member two values", {{}, {}, {{"design", "1 2"}}}, "不是一个 JSON 值", ""},
-        {"member with a key twice", {{}, {}, {{"design", R"({"a":1,"a":2})"}}}, "“a”重复", ""},
+        {"text not UTF-8", {notUtf8, {}, {}, {}}, "(P1) 的文本不是有效的 UTF-8", "P1"},
+        {"over 1 MiB", {huge, {}, {}, {}}, "大于 1 MiB", ""},
+        {"member named fields", {{}, {}, {{"fields", "{}"}}, {}}, "\"fields\"", ""},
+        {"member twice", {{}, {}, {{"layers", "{}"}, {"layers", "1"}}, {}}, "\"layers\"", ""},
+        {"member not JSON", {{}, {}, {{"layers", "{"}}, {}}, "不是一个 JSON 值", ""},
+        {"member two values", {{}, {}, {{"layers", "1 2"}}, {}}, "不是一个 JSON 值", ""},
+        {"member with a key twice", {{}, {}, {{"layers", R"({"a":1,"a":2})"}}, {}}, "“a”重复", ""},
     };
     for (const auto& c : cases) {
         const Result<std::string> r = formatInputSet(c.set);
@@ -328,7 +328,7 @@ TEST(WriteInputFile, AFailureNamesTheFileAndLeavesTheOldOne) {
     put(old, defaultFile);
     Fields bad;
     bad.H = "\xFF";
-    const Status refused = writeInputFile(path(dir, "pool.varkel"), {bad, {}, {}});
+    const Status refused = writeInputFile(path(dir, "pool.varkel"), {bad, {}, {}, {}});
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message.find("无法保存输入文件“" + path(dir, "pool.varkel") + "”："),
               0u)
@@ -344,6 +344,182 @@ TEST(WriteInputFile, AFailureNamesTheFileAndLeavesTheOldOne) {
         << blocked.error().message;
     EXPECT_EQ(blocked.error().message.find("报告"), std::string::npos) << blocked.error().message;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pool.varkel"});
+}
+
+// The design object: section 六 on or off and its settings as typed, after the fields.
+const std::string designTail = R"(    "Kf": "1.10"
+  },
+  "design": {
+    "section": true,
+    "concrete": "C25",
+    "steel": "HRB400",
+    "cover": "35.0",
+    "bar": "12",
+    "wlim": "0.2",
+    "gamma": "1.27",
+    "psiq": " 1 ",
+    "outer": "竖向"
+  }
+}
+)";
+
+DesignChoice someChoice() {
+    DesignChoice d;
+    d.sectionSix = true;
+    d.settings.concrete = "C25";
+    d.settings.cover = "35.0";
+    d.settings.wlim = "0.2";
+    d.settings.psiq = " 1 ";
+    d.settings.outer = "竖向";
+    return d;
+}
+
+TEST(InputFile, KeepsTheDesignObjectsSwitchAndSettingTextsAsTyped) {
+    QTemporaryDir dir;
+    for (const bool on : {true, false}) {
+        DesignChoice choice = someChoice();
+        choice.sectionSix = on;
+        const InputSet set{Fields{}, {}, {}, choice};
+        const Result<std::string> bytes = formatInputSet(set);
+        ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+        std::string tail = designTail;
+        if (!on) tail.replace(tail.find("true"), 4, "false");
+        ASSERT_GE(bytes->size(), tail.size());
+        EXPECT_EQ(bytes->substr(bytes->size() - tail.size()), tail);
+
+        const std::string file = path(dir, "pool.varkel");
+        ASSERT_TRUE(writeInputFile(file, set).ok());
+        const Result<InputSet> back = readInputFile(file);
+        ASSERT_TRUE(back.ok()) << back.error().message;
+        ASSERT_TRUE(back->design);
+        EXPECT_EQ(*back->design, choice);
+        EXPECT_EQ(runOptions(*back), (RunOptions{on, choice.settings}));
+    }
+    // Without the object the books have no section 六.
+    const Result<InputSet> without = parseInputSet(defaultFile);
+    ASSERT_TRUE(without.ok());
+    EXPECT_FALSE(without->design);
+    EXPECT_EQ(runOptions(*without), RunOptions{});
+}
+
+TEST(ParseInputSet, MissingSettingsTakeTheirDefaultsAndAreListed) {
+    const Result<InputSet> some =
+        parseInputSet(head + R"("design": {"bar": "16", "concrete": "C40"}})");
+    ASSERT_TRUE(some.ok()) << some.error().message;
+    ASSERT_TRUE(some->design);
+    design::SettingTexts expected;
+    expected.bar = "16";
+    expected.concrete = "C40";
+    EXPECT_EQ(some->design->settings, expected);
+    EXPECT_FALSE(some->design->sectionSix);
+    EXPECT_EQ(
+        some->design->defaulted,
+        (std::vector<std::string>{"section", "steel", "cover", "wlim", "gamma", "psiq", "outer"}));
+
+    const Result<InputSet> empty = parseInputSet(head + R"("design": {"section": false}})");
+    ASSERT_TRUE(empty.ok()) << empty.error().message;
+    EXPECT_EQ(empty->design->settings, design::SettingTexts{});
+    EXPECT_EQ(empty->design->defaulted.size(), 8u);
+    EXPECT_EQ(empty->design->defaulted.front(), "concrete");
+}
+
+TEST(InputFile, WritesTheDesignObjectBeforeUnknownMembers) {
+    const Result<InputSet> read = parseInputSet(
+        head + R"("note": "x", "design": {"section": true}, "fields": {"H": "4000"}})");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_EQ(read->otherMembers.size(), 1u);
+    EXPECT_EQ(read->otherMembers[0].key, "note");
+    const Result<std::string> saved = formatInputSet(*read);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    const std::size_t design = saved->find("\n  \"design\": {\n    \"section\": true,\n");
+    ASSERT_NE(design, std::string::npos) << *saved;
+    EXPECT_LT(saved->find("\n  \"fields\""), design);
+    EXPECT_LT(design, saved->find("\n  \"note\": \"x\"\n}\n"));
+}
+
+TEST(ParseInputSet, RefusesADesignObjectThatIsNotOneOfThisProgram) {
+    const Refusal cases[] = {
+        {"design an array",
+         head + R"("design": ["C30"]})",
+         {"“design”应为 JSON 对象，文件中是 […]"}},
+        {"design a string",
+         head + R"("design": "C30"})",
+         {"“design”应为 JSON 对象，文件中是 \"C30\""}},
+        {"unknown key",
+         head + R"("design": {"Concrete": "C30"}})",
+         {"“design”中的“Concrete”不是设置名",
+          "设置名有：section、concrete、steel、cover、bar、wlim、gamma、psiq、outer"}},
+        {"section as text",
+         head + R"("design": {"section": "true"}})",
+         {"“section”", "应为 true 或 false，文件中是 \"true\""}},
+        {"section as a number", head + R"("design": {"section": 1}})", {"文件中是 1"}},
+        {"section null", head + R"("design": {"section": null}})", {"文件中是 null"}},
+        {"setting a number",
+         head + R"("design": {"cover": 35}})",
+         {"“design”中的保护层厚度 c (mm) (cover) 的值应为带引号的文本，文件中是 35"},
+         "cover"},
+        {"setting an object",
+         head + R"("design": {"psiq": {}}})",
+         {"(psiq)", "文件中是 {…}"},
+         "psiq"},
+        {"bad choice",
+         head + R"("design": {"concrete": "C50"}})",
+         {"“design”中的混凝土强度等级 (concrete) 只能是 C25、C30、C35、C40，而不是“C50”"},
+         "concrete"},
+        {"out of range",
+         head + R"("design": {"gamma": "2.5"}})",
+         {"“design”中的荷载分项系数 γ (gamma) 须在 1.0 到 2.0 之间"},
+         "gamma"},
+        {"the first bad setting in the table's order",
+         head + R"("design": {"outer": "x", "bar": "7"}})",
+         {"(bar)"},
+         "bar"},
+        {"the first fault in the file's order",
+         head + R"("design": {"x": 1, "cover": 1}})",
+         {"“x”不是设置名"}},
+        {"key twice",
+         head + R"("design": {"bar": "12", "bar": "14"}})",
+         {"“design”中的键“bar”出现了不止一次"}},
+        {"design twice",
+         head + R"("design": {}, "design": {}})",
+         {"顶层的键“design”出现了不止一次"}},
+        {"fields before design",
+         head + R"("design": {"cover": 1}, "fields": {"H": 1}})",
+         {"(H) 的值应为带引号的文本"},
+         "H"},
+    };
+    for (const auto& c : cases) {
+        const Result<InputSet> r = parseInputSet(c.bytes);
+        ASSERT_FALSE(r.ok()) << c.what;
+        for (const auto& part : c.says)
+            EXPECT_NE(r.error().message.find(part), std::string::npos)
+                << c.what << ": \"" << part << "\" not in: " << r.error().message;
+        EXPECT_EQ(r.error().field, c.field) << c.what;
+    }
+}
+
+TEST(FormatInputSet, RefusesADesignObjectItCouldNotReadBack) {
+    DesignChoice badBar = someChoice();
+    badBar.settings.bar = "13";
+    DesignChoice notUtf8 = someChoice();
+    notUtf8.settings.steel = "HRB\xC3";
+    const struct {
+        const char* what;
+        InputSet set;
+        const char* says;
+        std::string field;
+    } cases[] = {
+        {"bad setting", {{}, {}, {}, badBar}, "“design”中的钢筋直径 d (mm) (bar) 只能是", "bar"},
+        {"text not UTF-8", {{}, {}, {}, notUtf8}, "(steel) 的文本不是有效的 UTF-8", "steel"},
+        {"member named design", {{}, {}, {{"design", "{}"}}, {}}, "\"design\"", ""},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> r = formatInputSet(c.set);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.error().message.find(c.says), std::string::npos)
+            << c.what << ": " << r.error().message;
+        EXPECT_EQ(r.error().field, c.field) << c.what;
+    }
 }
 
 } // namespace

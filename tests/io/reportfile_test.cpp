@@ -165,5 +165,41 @@ TEST(WriteBook, HandsTheEncodedBookToTheWriterOnlyWhenTheRunSucceeds) {
     EXPECT_EQ(failed.run.error().message, "disk");
 }
 
+// Section 六 takes the same path: the book of the run with the section, in the encoding asked
+// for, and a bad setting refused before anything is written.
+TEST(WriteBook, PassesSectionSixAndItsSettingsToTheRun) {
+    RunOptions six{true, {}};
+    six.settings.concrete = "C35";
+    const RunResult run = runCalculation(Fields{}, "D", six);
+    ASSERT_TRUE(run.ok()) << run.error().message;
+    std::vector<std::string> got;
+    const auto keep = [&](std::string_view bytes) {
+        got.emplace_back(bytes);
+        return Status{};
+    };
+    for (const Encoding e : {Encoding::Gbk, Encoding::Utf8}) {
+        const WrittenBook book = writeBook(Fields{}, "D", e, keep, six);
+        ASSERT_TRUE(book.run.ok()) << book.run.error().message;
+        EXPECT_TRUE(book.run->designCells);
+        EXPECT_EQ(got.back(), encodeReport(*run, e));
+    }
+    EXPECT_NE(got.back().find("混凝土强度等级 C35"), std::string::npos);
+    RunOptions bad = six;
+    bad.settings.bar = "11";
+    const WrittenBook refused = writeBook(Fields{}, "D", Encoding::Gbk, keep, bad);
+    ASSERT_FALSE(refused.run.ok());
+    EXPECT_FALSE(refused.writeFailed);
+    EXPECT_EQ(refused.run.error().field, "bar");
+    EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(ReportFileInCache, RunWithSectionSixWritesItsBook) {
+    const RunOptions six{true, {}};
+    const Result<RunOutput> run = runToReportFile(Fields{}, "x", six);
+    ASSERT_TRUE(run.ok()) << run.error().message;
+    EXPECT_EQ(readAll(expectedPath()), runCalculation(Fields{}, "x", six)->book);
+    EXPECT_NE(run->book, runCalculation(Fields{}, "x")->book);
+}
+
 } // namespace
 } // namespace varkel::io
