@@ -65,6 +65,17 @@ bool sameTexts(const Fields& a, const Fields& b) {
     return true;
 }
 
+bool sameDesign(const io::DesignChoice& a, const io::DesignChoice& b) {
+    return a.sectionSix == b.sectionSix && a.settings == b.settings;
+}
+
+QString names(const std::vector<std::string>& list) {
+    QStringList shown;
+    for (const std::string& name : list)
+        shown << qstr(name);
+    return shown.join(QStringLiteral("、"));
+}
+
 // The one local .varkel file that is being dragged, if that is what is being dragged.
 std::optional<QString> draggedInputFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) return std::nullopt;
@@ -348,7 +359,7 @@ void InputWindow::buildMenus() {
     design->setObjectName(QStringLiteral("designAction"));
 }
 
-const DesignChoice& InputWindow::design() {
+const io::DesignChoice& InputWindow::design() const {
     if (!design_) design_ = storedDesignChoice();
     return *design_;
 }
@@ -481,7 +492,7 @@ QString InputWindow::filePath() const {
 }
 
 bool InputWindow::isModified() const {
-    return file_ && !sameTexts(fieldTexts(), file_->texts);
+    return file_ && !(sameTexts(fieldTexts(), file_->texts) && sameDesign(design(), file_->design));
 }
 
 void InputWindow::updateTitle() {
@@ -497,18 +508,23 @@ bool InputWindow::openFile(const QString& path) {
         return false;
     }
     if (!changesSettled()) return false;
+    // A file without a design object writes books without the section; the settings the
+    // dialog would show stay the user's.
+    io::DesignChoice design{false, this->design().settings, {}};
+    if (set->design) design = {set->design->sectionSix, set->design->settings, {}};
     showFile(*set);
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, set->otherMembers};
+    design_ = design;
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, set->otherMembers};
     addRecentFile(path);
     updateTitle();
-    if (!set->defaulted.empty()) {
-        QStringList names;
-        for (const std::string& name : set->defaulted)
-            names << qstr(name);
-        dialogs_.message(this, title(),
-                         QStringLiteral("输入文件“%1”中没有 %2，已取默认值。")
-                             .arg(shownPath(path), names.join(QStringLiteral("、"))));
-    }
+    QStringList notes;
+    if (!set->defaulted.empty())
+        notes << QStringLiteral("输入文件“%1”中没有 %2，已取默认值。")
+                     .arg(shownPath(path), names(set->defaulted));
+    if (set->design && !set->design->defaulted.empty())
+        notes << QStringLiteral("输入文件“%1”的 design 中没有 %2，已取默认值。")
+                     .arg(shownPath(path), names(set->design->defaulted));
+    if (!notes.isEmpty()) dialogs_.message(this, title(), notes.join(u'\n'));
     return true;
 }
 
@@ -537,13 +553,15 @@ bool InputWindow::saveAs() {
 bool InputWindow::writeFile(const QString& path) {
     io::InputSet set;
     set.fields = fieldTexts();
+    set.design = design();
     // What a newer version added to the file stays in it.
     if (file_) set.otherMembers = file_->otherMembers;
     if (const Status written = io::writeInputFile(nativePath(path), set); !written) {
         dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
         return false;
     }
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, std::move(set.otherMembers)};
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design,
+                     std::move(set.otherMembers)};
     updateTitle();
     return true;
 }
@@ -564,7 +582,8 @@ bool InputWindow::changesSettled() {
 }
 
 void InputWindow::calculate() {
-    const Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText());
+    const RunOptions options{design().sectionSix, design().settings};
+    const Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText(), options);
     if (!run) return refuse(QString::fromStdString(run.error().message), run.error().field);
     showFieldTexts(run->fields);
     if (showReport()) hide();

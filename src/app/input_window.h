@@ -54,12 +54,13 @@ class InputWindow : public QMainWindow {
     bool saveAs();
     // The menu's 配筋及裂缝验算…: the section's settings, kept once accepted.
     void editDesign();
-    // The section's settings and whether the book includes it, as the next run takes them.
-    const DesignChoice& design();
+    // Whether the book includes the reinforcement section, and its settings, as the next run
+    // and the next save take them: the open file's, else what the dialog accepted last.
+    const io::DesignChoice& design() const;
 
     // The open input file, "" when none.
     QString filePath() const;
-    // The fields differ from the open file's texts.
+    // The fields or the section's choice differ from the open file's texts.
     bool isModified() const;
 
   protected:
@@ -76,6 +77,7 @@ class InputWindow : public QMainWindow {
     struct OpenFile {
         QString path;
         Fields texts; // as read or written
+        io::DesignChoice design;
         std::vector<io::JsonMember> otherMembers;
     };
 
@@ -108,8 +110,9 @@ class InputWindow : public QMainWindow {
     std::array<QRadioButton*, 4> options_{};
     bool latePartsDue_ = false;
     std::optional<OpenFile> file_;
-    std::optional<DesignChoice> design_;     // read from the user's settings when first needed
-    std::unique_ptr<ResultsWindow> results_; // made by the first run
+    // Read from the user's settings when first needed: the start reads none.
+    mutable std::optional<io::DesignChoice> design_;
+    std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };
 

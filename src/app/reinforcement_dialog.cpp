@@ -19,7 +19,7 @@ QString qstr(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-const QString includedKey = QStringLiteral("design/included");
+const QString sectionKey = QStringLiteral("design/section");
 
 QString settingKey(const design::SettingInfo& setting) {
     return QStringLiteral("design/") + qstr(setting.name);
@@ -53,10 +53,10 @@ QWidget* settingEditor(const design::SettingInfo& setting, const std::string& sh
 
 } // namespace
 
-DesignChoice storedDesignChoice() {
+io::DesignChoice storedDesignChoice() {
     const UserSettings stored;
-    DesignChoice choice;
-    choice.included = stored.value(includedKey, false).toBool();
+    io::DesignChoice choice;
+    choice.sectionSix = stored.value(sectionKey, false).toBool();
     for (const design::SettingInfo& setting : design::settingTable()) {
         const QVariant value = stored.value(settingKey(setting));
         if (value.isValid()) choice.settings.*setting.text = value.toString().toStdString();
@@ -64,14 +64,14 @@ DesignChoice storedDesignChoice() {
     return choice;
 }
 
-void storeDesignChoice(const DesignChoice& choice) {
+void storeDesignChoice(const io::DesignChoice& choice) {
     UserSettings stored;
-    stored.setValue(includedKey, choice.included);
+    stored.setValue(sectionKey, choice.sectionSix);
     for (const design::SettingInfo& setting : design::settingTable())
         stored.setValue(settingKey(setting), QString::fromStdString(choice.settings.*setting.text));
 }
 
-ReinforcementDialog::ReinforcementDialog(Dialogs& dialogs, const DesignChoice& choice,
+ReinforcementDialog::ReinforcementDialog(Dialogs& dialogs, const io::DesignChoice& choice,
                                          QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("designDialog"));
@@ -83,22 +83,22 @@ ReinforcementDialog::ReinforcementDialog(Dialogs& dialogs, const DesignChoice& c
         settings_[i] = settingEditor(table[i], choice.settings.*table[i].text, this);
         form->addRow(qstr(design::settingCaption(table[i])), settings_[i]);
     }
-    included_ = new QCheckBox(QStringLiteral("计算书包括第六节 配筋及裂缝验算"), this);
-    included_->setObjectName(QStringLiteral("included"));
-    included_->setChecked(choice.included);
+    section_ = new QCheckBox(QStringLiteral("计算书包括第六节 配筋及裂缝验算"), this);
+    section_->setObjectName(QStringLiteral("section"));
+    section_->setChecked(choice.sectionSix);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &ReinforcementDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ReinforcementDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(included_);
+    layout->addWidget(section_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-DesignChoice ReinforcementDialog::choice() const {
-    DesignChoice choice;
-    choice.included = included_->isChecked();
+io::DesignChoice ReinforcementDialog::choice() const {
+    io::DesignChoice choice;
+    choice.sectionSix = section_->isChecked();
     const auto& table = design::settingTable();
     for (std::size_t i = 0; i < table.size(); ++i)
         choice.settings.*table[i].text = text(settings_[i]).toStdString();

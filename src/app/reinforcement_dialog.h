@@ -2,7 +2,7 @@
 // the book includes the section; and where the program keeps them between runs.
 #pragma once
 
-#include "design/settings.h"
+#include "io/input_file.h"
 
 #include <QDialog>
 
@@ -15,24 +15,19 @@ namespace varkel::app {
 
 class Dialogs;
 
-struct DesignChoice {
-    bool included = false; // off unless asked for: the book is then as it always was
-    design::SettingTexts settings;
-
-    friend bool operator==(const DesignChoice&, const DesignChoice&) = default;
-};
-
-// What the dialog accepted last, kept in the user's settings; the defaults where nothing is kept.
-DesignChoice storedDesignChoice();
-void storeDesignChoice(const DesignChoice& choice);
+// What the dialog accepted last, kept in the user's settings; the defaults where nothing is kept
+// (the section off). Nothing is listed as defaulted.
+io::DesignChoice storedDesignChoice();
+void storeDesignChoice(const io::DesignChoice& choice);
 
 class ReinforcementDialog final : public QDialog {
     Q_OBJECT
   public:
-    ReinforcementDialog(Dialogs& dialogs, const DesignChoice& choice, QWidget* parent = nullptr);
+    ReinforcementDialog(Dialogs& dialogs, const io::DesignChoice& choice,
+                        QWidget* parent = nullptr);
 
-    // As the dialog shows it now.
-    DesignChoice choice() const;
+    // As the dialog shows it now; nothing is listed as defaulted.
+    io::DesignChoice choice() const;
 
     // Closes the dialog only when every setting can be read; else a warning names the first
     // setting at fault, which gets the focus.
@@ -42,7 +37,7 @@ class ReinforcementDialog final : public QDialog {
     Dialogs& dialogs_;
     // In the order of design::settingTable(): a pick list for a choice, a line edit for a number.
     std::array<QWidget*, 8> settings_{};
-    QCheckBox* included_;
+    QCheckBox* section_;
 };
 
 } // namespace varkel::app

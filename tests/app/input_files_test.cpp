@@ -2,17 +2,19 @@
 // save, save as, the title's mark, the question before changes are lost, the recent files, a
 // dropped file and the file named at start.
 #include "app/fake_dialogs.h"
+#include "app/golden_books.h"
 #include "app/input_window.h"
+#include "app/reinforcement_dialog.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "app/user_settings.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
-#include "io/encoding.h"
+#include "design/settings.h"
 #include "io/input_file.h"
-#include "io/reportfile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -37,11 +40,6 @@ Q_DECLARE_METATYPE(varkel::app::SaveAnswer)
 namespace {
 
 const QString caption = QStringLiteral("Varkel程序V2.2版    2002年7月23日更新");
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -63,30 +61,6 @@ varkel::io::InputSet readPool(const QString& path) {
     const varkel::Result<varkel::io::InputSet> set =
         varkel::io::readInputFile(QFile::encodeName(path).toStdString());
     return set ? *set : varkel::io::InputSet{};
-}
-
-QString golden(const QString& name) {
-    return QDir(QStringLiteral(VARKEL_GOLDEN_DIR)).filePath(name);
-}
-
-QByteArray reportBytes() {
-    return readAll(QFile::decodeName(varkel::io::reportFilePath()->c_str()));
-}
-
-// The closing line's time, put as the golden books have it.
-QByteArray withGoldenDate(QByteArray book) {
-    const QByteArray open = QByteArray::fromStdString(
-        *varkel::io::encodeLines({"【计算结束时间："}, varkel::io::Encoding::Gbk));
-    const QByteArray mark = open.chopped(2);
-    const qsizetype from = book.lastIndexOf(mark);
-    if (from < 0) return book;
-    const qsizetype start = from + mark.size();
-    const qsizetype end = book.indexOf(
-        QByteArray::fromStdString(*varkel::io::encodeLines({"】"}, varkel::io::Encoding::Gbk))
-            .chopped(2),
-        start);
-    if (end < 0) return book;
-    return book.replace(start, end - start, "2026-12-21 9:05:07");
 }
 
 QMimeData* urls(const QStringList& paths) {
@@ -303,6 +277,79 @@ class InputFilesTest : public QObject {
         QCOMPARE(form_->windowTitle(), titleWith("short.varkel")); // the defaults are no change
     }
 
+    // A design object that lacks some settings: they take their defaults, and a note says so.
+    void missingSettingsTakeTheirDefaultsWithANote() {
+        const QString file = path("design-short.varkel");
+        writeBytes(file, R"({"format": "varkel-pool", "version": 1, "fields": {},
+                             "design": {"section": true, "cover": "40"}})");
+        QVERIFY(form_->openFile(file));
+        QVERIFY(form_->design().sectionSix);
+        QCOMPARE(form_->design().settings.cover, "40");
+        QCOMPARE(form_->design().settings.concrete, "C30");
+        QCOMPARE(dialogs_.messages.size(), 1);
+        const QStringList notes = dialogs_.messages[0].split(u'\n');
+        QCOMPARE(notes.size(), 2);
+        QVERIFY2(notes[1].contains(file) && notes[1].contains(" concrete、steel、bar、wlim、gamma、"
+                                                              "psiq、outer，已取默认值"),
+                 qPrintable(notes[1]));
+        QCOMPARE(form_->windowTitle(), titleWith("design-short.varkel"));
+    }
+
+    // The section's choice goes into the file's design object and comes back from it, the kept
+    // choice untouched; a change in the dialog marks the title as a changed field does; a file
+    // without the object turns the section off.
+    void designIsSavedAndReadWithTheFile() {
+        varkel::io::DesignChoice chosen;
+        chosen.sectionSix = true;
+        chosen.settings.concrete = "C40";
+        chosen.settings.wlim = "0.2";
+        storeDesignChoice(chosen);
+        form_ = std::make_unique<InputWindow>(dialogs_);
+        const QString file = path("design.varkel");
+        dialogs_.savePath = file;
+        QVERIFY(form_->saveAs());
+        const std::optional<varkel::io::DesignChoice> saved = readPool(file).design;
+        QVERIFY(saved);
+        QVERIFY(saved->sectionSix);
+        QCOMPARE(saved->settings, chosen.settings);
+
+        UserSettings().clear();
+        form_ = std::make_unique<InputWindow>(dialogs_);
+        QVERIFY(!form_->design().sectionSix);
+        QVERIFY(form_->openFile(file));
+        QVERIFY(form_->design().sectionSix);
+        QCOMPARE(form_->design().settings, chosen.settings);
+        QCOMPARE(storedDesignChoice(), varkel::io::DesignChoice{});
+        QCOMPARE(form_->windowTitle(), titleWith("design.varkel"));
+
+        const auto setSection = [this](bool on) {
+            QTimer::singleShot(0, [on] {
+                auto* dialog =
+                    qobject_cast<ReinforcementDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->findChild<QCheckBox*>("section")->setChecked(on);
+                dialog->accept();
+            });
+            form_->editDesign();
+        };
+        setSection(false);
+        QCOMPARE(form_->windowTitle(), titleWith("design.varkel*"));
+        setSection(true);
+        QCOMPARE(form_->windowTitle(), titleWith("design.varkel"));
+        setSection(false);
+        QVERIFY(form_->save());
+        QVERIFY(!readPool(file).design->sectionSix);
+
+        const QString plain = path("plain.varkel");
+        writePool(plain, {});
+        setSection(true);
+        dialogs_.saveAnswer = SaveAnswer::Discard;
+        QVERIFY(form_->openFile(plain));
+        QVERIFY(!form_->design().sectionSix);
+        QCOMPARE(form_->design().settings, chosen.settings); // the dialog's, kept
+        QCOMPARE(form_->windowTitle(), titleWith("plain.varkel"));
+    }
+
     // The mark follows the texts: back to the file's text, it goes.
     void titleMarksFieldsThatDifferFromTheFile() {
         showForm();
@@ -378,14 +425,14 @@ class InputFilesTest : public QObject {
         QFile::remove(second);
         const std::vector<varkel::io::JsonMember> others = {{"later", "[true]"}};
         writePool(first, {{"H", "5000"}}, others);
-        const QByteArray firstBytes = readAll(first);
+        const QByteArray firstBytes = fileBytes(first);
         QVERIFY(form_->openFile(first));
         field("H")->setEditText("8000");
         dialogs_.savePath = second;
         action("saveAsAction")->trigger();
         QCOMPARE(dialogs_.saveChoices.size(), 1);
         QCOMPARE(dialogs_.saveChoices[0].start, first);
-        QCOMPARE(readAll(first), firstBytes);
+        QCOMPARE(fileBytes(first), firstBytes);
         QCOMPARE(readPool(second).fields.H, "8000");
         QCOMPARE(readPool(second).otherMembers, readPool(first).otherMembers);
         QCOMPARE(readPool(second).otherMembers.size(), others.size());
@@ -629,29 +676,51 @@ class InputFilesTest : public QObject {
     }
 
     // A pool opened from its file gives the same book as typed: every golden case, byte for
-    // byte but for the time of the run.
+    // byte but for the time of the run. A file without a design object writes no section 六,
+    // whatever the dialog last accepted.
     void bookFromAFileIsTheGoldenBook() {
+        varkel::io::DesignChoice kept;
+        kept.sectionSix = true;
+        kept.settings.cover = "50";
+        storeDesignChoice(kept);
         const QStringList cases = QDir(QStringLiteral(VARKEL_GOLDEN_DIR))
                                       .entryList({QStringLiteral("*.args")}, QDir::Files);
         QVERIFY(cases.size() >= 20);
+        int withSection = 0;
         for (const QString& name : cases) {
-            QList<std::pair<QByteArray, QString>> texts;
-            for (const QByteArray& line : readAll(golden(name)).split('\n')) {
+            varkel::io::InputSet set;
+            for (const QByteArray& line : fileBytes(golden(name)).split('\n')) {
                 if (line.isEmpty()) continue;
+                if (!set.design) set.design.emplace();
+                if (line == "--design") {
+                    set.design->sectionSix = true;
+                    continue;
+                }
                 const qsizetype eq = line.indexOf('=');
-                QVERIFY(eq > 0);
-                texts.append({line.left(eq), QString::fromUtf8(line.mid(eq + 1))});
+                QVERIFY2(eq > 0, line.constData());
+                const std::string key = line.left(eq).toStdString();
+                const std::string text = line.mid(eq + 1).toStdString();
+                if (const varkel::FieldInfo* info = varkel::findField(key))
+                    set.fields.*info->text = text;
+                else if (const varkel::design::SettingInfo* s = varkel::design::findSetting(key))
+                    set.design->settings.*s->text = text;
+                else
+                    QFAIL(line.constData());
             }
+            if (set.design && !set.design->sectionSix) set.design.reset(); // fields only
+            withSection += set.design.has_value();
             const QString file = path(name + ".varkel");
-            writePool(file, texts);
+            QVERIFY(varkel::io::writeInputFile(QFile::encodeName(file).toStdString(), set).ok());
             form_ = std::make_unique<InputWindow>(dialogs_);
             QVERIFY(form_->openFile(file));
+            QCOMPARE(form_->design().sectionSix, set.design.has_value());
             form_->calculate();
             QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(name));
             const QString book = golden(QString(name).replace(".args", ".tmp"));
-            QVERIFY2(withGoldenDate(reportBytes()) == readAll(book), qPrintable(name));
+            QVERIFY2(reportWithGoldenDate() == fileBytes(book), qPrintable(name));
             if (auto* results = shownWindow<ResultsWindow>()) results->hide();
         }
+        QVERIFY(withSection >= 3);
     }
 };
 

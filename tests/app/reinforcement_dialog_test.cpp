@@ -1,6 +1,7 @@
 // The dialog of the reinforcement and crack-width section: what it shows, what it refuses, and
 // what the window keeps of it, also for the next window.
 #include "app/fake_dialogs.h"
+#include "app/golden_books.h"
 #include "app/input_window.h"
 #include "app/reinforcement_dialog.h"
 #include "app/user_settings.h"
@@ -102,10 +103,10 @@ class ReinforcementDialogTest : public QObject {
                 choices << qstr(c);
             QCOMPARE(items, choices);
         }
-        auto* included = dialog.findChild<QCheckBox*>("included");
-        QCOMPARE(included->text(), QStringLiteral("计算书包括第六节 配筋及裂缝验算"));
-        QVERIFY(!included->isChecked());
-        QCOMPARE(dialog.choice(), DesignChoice{});
+        auto* section = dialog.findChild<QCheckBox*>("section");
+        QCOMPARE(section->text(), QStringLiteral("计算书包括第六节 配筋及裂缝验算"));
+        QVERIFY(!section->isChecked());
+        QCOMPARE(dialog.choice(), varkel::io::DesignChoice{});
     }
 
     void refusesABadSetting_data() {
@@ -152,7 +153,7 @@ class ReinforcementDialogTest : public QObject {
     // A kept text that is no choice as written is shown as it is: "0.2" is the choice 0.20 and
     // is taken, a steel grade of another version is refused with the focus on its list.
     void keptTextsThatAreNoChoice() {
-        DesignChoice kept;
+        varkel::io::DesignChoice kept;
         kept.settings.wlim = "0.2";
         kept.settings.steel = "HRB500";
         ReinforcementDialog dialog(dialogs_, kept);
@@ -169,6 +170,45 @@ class ReinforcementDialogTest : public QObject {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.choice().settings.wlim, "0.2");
         QCOMPARE(dialog.choice().settings.steel, "HRB335");
+    }
+
+    void bookFollowsTheCheck_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("book");
+        QTest::newRow("on") << true << "design-default.tmp";
+        QTest::newRow("off, settings changed") << false << "default.tmp";
+    }
+
+    // Checked, the run writes section 六; unchecked, the book is the one it always was.
+    void bookFollowsTheCheck() {
+        QFETCH(bool, on);
+        QFETCH(QString, book);
+        InputWindow form(dialogs_);
+        whenDialogShown([on](ReinforcementDialog* dialog) {
+            if (!on) setText(editor(dialog, "cover"), "50");
+            dialog->findChild<QCheckBox*>("section")->setChecked(on);
+            dialog->accept();
+        });
+        form.editDesign();
+        QCOMPARE(form.design().sectionSix, on);
+        form.calculate();
+        QVERIFY(dialogs_.warnings.isEmpty());
+        QVERIFY(reportWithGoldenDate() == fileBytes(golden(book)));
+        QCOMPARE(reportWithGoldenDate().contains(gbkBytes("六.配 筋 及 裂 缝 验 算")), on);
+    }
+
+    // A kept setting that cannot be read (the settings file edited by hand) refuses the run,
+    // naming it, section on or off.
+    void unreadableKeptSettingRefusesTheRun() {
+        varkel::io::DesignChoice kept;
+        kept.settings.cover = "5";
+        storeDesignChoice(kept);
+        InputWindow form(dialogs_);
+        form.show();
+        form.calculate();
+        QCOMPARE(dialogs_.warnings.size(), 1);
+        QVERIFY2(dialogs_.warnings[0].contains("(cover)"), qPrintable(dialogs_.warnings[0]));
+        QVERIFY(form.isVisible());
     }
 
     // OK keeps the settings for this window and the next; cancel keeps nothing.
@@ -188,14 +228,14 @@ class ReinforcementDialogTest : public QObject {
             setText(editor(dialog, "bar"), "16");
             setText(editor(dialog, "cover"), "40");
             setText(editor(dialog, "outer"), "竖向");
-            dialog->findChild<QCheckBox*>("included")->setChecked(true);
+            dialog->findChild<QCheckBox*>("section")->setChecked(true);
             const auto button = ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
             dialog->findChild<QDialogButtonBox*>()->button(button)->click();
         });
         form->findChild<QAction*>("designAction")->trigger();
-        DesignChoice expected;
+        varkel::io::DesignChoice expected;
         if (ok) {
-            expected.included = true;
+            expected.sectionSix = true;
             expected.settings.concrete = "C40";
             expected.settings.bar = "16";
             expected.settings.cover = "40";
@@ -208,7 +248,7 @@ class ReinforcementDialogTest : public QObject {
         InputWindow next(dialogs_);
         QCOMPARE(next.design(), expected);
         // The next dialog starts from what was kept.
-        DesignChoice shown;
+        varkel::io::DesignChoice shown;
         whenDialogShown([&shown](ReinforcementDialog* dialog) {
             shown = dialog->choice();
             dialog->reject();
