@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -77,11 +77,20 @@ ReinforcementDialog::ReinforcementDialog(Dialogs& dialogs, const io::DesignChoic
     setObjectName(QStringLiteral("designDialog"));
     setWindowTitle(QStringLiteral("配筋及裂缝验算"));
     setFont(face(songFace, 9));
-    auto* form = new QFormLayout;
+    // Caption, editor and, for a number, its range as its message would name it.
+    auto* grid = new QGridLayout;
     const auto& table = design::settingTable();
     for (std::size_t i = 0; i < table.size(); ++i) {
+        const int row = int(i);
         settings_[i] = settingEditor(table[i], choice.settings.*table[i].text, this);
-        form->addRow(qstr(design::settingCaption(table[i])), settings_[i]);
+        auto* caption = new QLabel(qstr(design::settingCaption(table[i])), this);
+        caption->setBuddy(settings_[i]);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(settings_[i], row, 1);
+        if (table[i].range.empty()) continue;
+        auto* range = new QLabel(qstr(table[i].range), this);
+        range->setObjectName(qstr(table[i].name) + QStringLiteral("Range"));
+        grid->addWidget(range, row, 2);
     }
     section_ = new QCheckBox(QStringLiteral("计算书包括第六节 配筋及裂缝验算"), this);
     section_->setObjectName(QStringLiteral("section"));
@@ -90,7 +99,7 @@ ReinforcementDialog::ReinforcementDialog(Dialogs& dialogs, const io::DesignChoic
     connect(buttons, &QDialogButtonBox::accepted, this, &ReinforcementDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ReinforcementDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(grid);
     layout->addWidget(section_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -91,6 +91,8 @@ class ReinforcementDialogTest : public QObject {
             QCOMPARE(shownText(shown), QString::fromStdString(defaults.*setting.text));
             if (setting.choices.empty()) {
                 QVERIFY(qobject_cast<QLineEdit*>(shown));
+                const QString range = qstr(setting.name) + "Range";
+                QCOMPARE(dialog.findChild<QLabel*>(range)->text(), qstr(setting.range));
                 continue;
             }
             auto* list = qobject_cast<QComboBox*>(shown);
