@@ -6,6 +6,7 @@
 #include "app/picture_view.h"
 #include "app/results_window.h"
 #include "app/twips.h"
+#include "app/user_settings.h"
 #include "calc/fields.h"
 #include "io/datetext.h"
 #include "io/reportfile.h"
@@ -14,12 +15,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +42,49 @@ namespace {
 
 QString qstr(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString title() {
+    return QString::fromUtf16(applicationTitle);
+}
+
+const QString windowCaption = QStringLiteral("Varkel程序V2.2版    2002年7月23日更新");
+const QString inputSuffix = QStringLiteral("varkel");
+
+std::filesystem::path nativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+bool sameTexts(const Fields& a, const Fields& b) {
+    for (const FieldInfo& info : fieldTable())
+        if (a.*info.text != b.*info.text) return false;
+    return true;
+}
+
+bool sameDesign(const io::DesignChoice& a, const io::DesignChoice& b) {
+    return a.sectionSix == b.sectionSix && a.settings == b.settings;
+}
+
+QString names(const std::vector<std::string>& list) {
+    QStringList shown;
+    for (const std::string& name : list)
+        shown << qstr(name);
+    return shown.join(QStringLiteral("、"));
+}
+
+// The one local .varkel file that is being dragged, if that is what is being dragged.
+std::optional<QString> draggedInputFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return std::nullopt;
+    const QString path = urls.constFirst().toLocalFile();
+    if (QFileInfo(path).suffix().compare(inputSuffix, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return path;
 }
 
 struct Place {
@@ -244,30 +295,114 @@ const std::array<std::string_view, 16>& InputWindow::pickListOrder() {
     return order;
 }
 
-InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Varkel程序V2.2版    2002年7月23日更新"));
+    setWindowTitle(windowCaption);
     setFont(face(songFace, 9));
-    move(twips(765), twips(840));
-    setFixedSize(twips(10050), twips(7260));
+    setAcceptDrops(true);
 
+    // The controls' places are those of the client area below the menu bar.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
     auto* sketch = new PictureView(QStringLiteral(":/pictures/sketch.svg"),
-                                   Place{120, 120, 7380, 4215}.rect(), this);
+                                   Place{120, 120, 7380, 4215}.rect(), client);
     sketch->setObjectName(QStringLiteral("Image1"));
-    buildGroups();
-    verse_ = verseBox(this);
-    credits_ = credits(this);
-    buildButtons();
+    buildGroups(client);
+    verse_ = verseBox(client);
+    credits_ = credits(client);
+    buildButtons(client);
     fillPickLists();
+    buildMenus();
+
+    // The window grows by the menu bar, as tall as the window's layout makes it.
+    move(twips(765), twips(840));
+    const int width = twips(10050);
+    const int bar = menuBar()->heightForWidth(width);
+    setFixedSize(width, twips(7260) + (bar > 0 ? bar : menuBar()->sizeHint().height()));
 }
 
 InputWindow::~InputWindow() = default;
 
-void InputWindow::buildGroups() {
+void InputWindow::buildMenus() {
+    // In the window's face, as menus are on the desktops the program was drawn for: the theme's
+    // menu face would be one more face to load at the start.
+    menuBar()->setFont(font());
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    file->setFont(font());
+    QAction* open = file->addAction(QStringLiteral("打开…"), this, &InputWindow::openChosenFile);
+    open->setObjectName(QStringLiteral("openAction"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* save = file->addAction(QStringLiteral("保存"), this, [this] { this->save(); });
+    save->setObjectName(QStringLiteral("saveAction"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* saveAs = file->addAction(QStringLiteral("另存为…"), this, [this] { this->saveAs(); });
+    saveAs->setObjectName(QStringLiteral("saveAsAction"));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QMenu* recent = file->addMenu(QStringLiteral("最近打开的文件"));
+    recent->setObjectName(QStringLiteral("recentMenu"));
+    recent->setFont(font());
+    // Filled when it opens: the start reads no settings. Never empty, or it would not open.
+    recent->addAction(QStringLiteral("（无）"))->setEnabled(false);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("退出"), this, [this] { exitProgram(); });
+    quit->setObjectName(QStringLiteral("exitAction"));
+
+    QMenu* calculation = menuBar()->addMenu(QStringLiteral("计算"));
+    calculation->setObjectName(QStringLiteral("calculationMenu"));
+    calculation->setFont(font());
+    QAction* design =
+        calculation->addAction(QStringLiteral("配筋及裂缝验算…"), this, &InputWindow::editDesign);
+    design->setObjectName(QStringLiteral("designAction"));
+}
+
+const io::DesignChoice& InputWindow::design() const {
+    if (!design_) design_ = storedDesignChoice();
+    return *design_;
+}
+
+void InputWindow::editDesign() {
+    ReinforcementDialog dialog(dialogs_, design(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    design_ = dialog.choice();
+    storeDesignChoice(*design_);
+    updateTitle();
+}
+
+void InputWindow::fillRecentMenu(QMenu* menu) {
+    menu->clear();
+    const QStringList files = recentFiles();
+    if (files.isEmpty()) menu->addAction(QStringLiteral("（无）"))->setEnabled(false);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& path = files[i];
+        QString shown =
+            menu->fontMetrics().elidedText(shownPath(path), Qt::ElideMiddle, twips(7200));
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+}
+
+void InputWindow::openRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        removeRecentFile(path);
+        dialogs_.warning(
+            this, title(),
+            QStringLiteral("文件“%1”已不存在，已从最近打开的文件中删除。").arg(shownPath(path)));
+        return;
+    }
+    openFile(path);
+}
+
+void InputWindow::buildGroups(QWidget* client) {
     std::array<QGroupBox*, 4> groups{};
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const QByteArray name = "Frame" + QByteArray::number(int(i) + 1);
-        groups[i] = placed(new QGroupBox(this), name.constData(), groupPlaces[i]);
+        groups[i] = placed(new QGroupBox(client), name.constData(), groupPlaces[i]);
     }
     for (const FieldPlace& place : fieldPlaces) {
         QComboBox* box = inputField(groups[std::size_t(place.group)], place);
@@ -286,6 +421,8 @@ void InputWindow::buildColumnOptions(QWidget* group) {
         placed(new QRadioButton(QStringLiteral("无"), group), "Option2", {1200, 300, 495, 255});
     on->setChecked(true);
     optionPair(on, off, field("n1"), field("a1"));
+    options_[0] = on;
+    options_[1] = off;
 }
 
 void InputWindow::buildGroundWaterOptions(QWidget* group) {
@@ -296,16 +433,18 @@ void InputWindow::buildGroundWaterOptions(QWidget* group) {
         placed(new QRadioButton(QStringLiteral("否"), group), "Option4", {1200, 480, 615, 375});
     on->setChecked(true);
     optionPair(on, off, field("Hd"), field("Kf"));
+    options_[2] = on;
+    options_[3] = off;
 }
 
-void InputWindow::buildButtons() {
-    QPushButton* calc = button(this, "Command1", QStringLiteral("计   算"), 6120);
+void InputWindow::buildButtons(QWidget* client) {
+    QPushButton* calc = button(client, "Command1", QStringLiteral("计   算"), 6120);
     calc->setDefault(true);
     connect(calc, &QPushButton::clicked, this, &InputWindow::calculate);
-    QPushButton* quit = button(this, "exit", QStringLiteral("退   出"), 7440);
+    QPushButton* quit = button(client, "exit", QStringLiteral("退   出"), 7440);
     exitCursor(quit);
-    connect(quit, &QPushButton::clicked, this, &InputWindow::exitProgram);
-    QPushButton* notes = button(this, "Command2", QStringLiteral("说   明"), 8760);
+    connect(quit, &QPushButton::clicked, this, [this] { exitProgram(); });
+    QPushButton* notes = button(client, "Command2", QStringLiteral("说   明"), 8760);
     connect(notes, &QPushButton::clicked, this, &InputWindow::showDescription);
 }
 
@@ -315,6 +454,8 @@ void InputWindow::fillPickLists() {
             field(name)->addItem(qstr(pick));
     // Filling a list puts its first item in the field; the defaults are not always in the list.
     showFieldTexts(Fields{});
+    for (const FieldInfo& info : fieldTable())
+        connect(field(info.name), &QComboBox::editTextChanged, this, &InputWindow::updateTitle);
 }
 
 QComboBox* InputWindow::field(std::string_view name) const {
@@ -336,15 +477,120 @@ void InputWindow::showFieldTexts(const Fields& fields) {
     }
 }
 
+void InputWindow::showFile(const io::InputSet& set) {
+    // The option pair as the fields say: locked when both are "0", as 无 and 否 leave them.
+    const auto bothZero = [&](std::string Fields::*first, std::string Fields::*second) {
+        return set.fields.*first == "0" && set.fields.*second == "0";
+    };
+    options_[bothZero(&Fields::n1, &Fields::a1) ? 1 : 0]->setChecked(true);
+    options_[bothZero(&Fields::Hd, &Fields::Kf) ? 3 : 2]->setChecked(true);
+    showFieldTexts(set.fields);
+}
+
+QString InputWindow::filePath() const {
+    return file_ ? file_->path : QString();
+}
+
+bool InputWindow::isModified() const {
+    return file_ && !(sameTexts(fieldTexts(), file_->texts) && sameDesign(design(), file_->design));
+}
+
+void InputWindow::updateTitle() {
+    if (!file_) return setWindowTitle(windowCaption);
+    setWindowTitle(windowCaption + QStringLiteral(" - ") + QFileInfo(file_->path).fileName() +
+                   (isModified() ? QStringLiteral("*") : QString()));
+}
+
+bool InputWindow::openFile(const QString& path) {
+    const Result<io::InputSet> set = io::readInputFile(nativePath(path));
+    if (!set) {
+        dialogs_.warning(this, title(), QString::fromStdString(set.error().message));
+        return false;
+    }
+    if (!changesSettled()) return false;
+    // A file without a design object writes books without the section; the settings the
+    // dialog would show stay the user's.
+    io::DesignChoice design{false, this->design().settings, {}};
+    if (set->design) design = {set->design->sectionSix, set->design->settings, {}};
+    showFile(*set);
+    design_ = design;
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, set->otherMembers};
+    addRecentFile(path);
+    updateTitle();
+    QStringList notes;
+    if (!set->defaulted.empty())
+        notes << QStringLiteral("输入文件“%1”中没有 %2，已取默认值。")
+                     .arg(shownPath(path), names(set->defaulted));
+    if (set->design && !set->design->defaulted.empty())
+        notes << QStringLiteral("输入文件“%1”的 design 中没有 %2，已取默认值。")
+                     .arg(shownPath(path), names(set->design->defaulted));
+    if (!notes.isEmpty()) dialogs_.message(this, title(), notes.join(u'\n'));
+    return true;
+}
+
+void InputWindow::openAtStart(const QStringList& arguments) {
+    if (arguments.size() > 1) openFile(arguments.at(1));
+}
+
+void InputWindow::openChosenFile() {
+    const std::optional<QString> path =
+        dialogs_.openFileName(this, {inputFileFilter(), inputSuffix, filePath()});
+    if (path) openFile(*path);
+}
+
+bool InputWindow::save() {
+    return file_ ? writeFile(file_->path) : saveAs();
+}
+
+bool InputWindow::saveAs() {
+    const std::optional<QString> path =
+        dialogs_.saveFileName(this, {inputFileFilter(), inputSuffix, filePath()});
+    if (!path || !writeFile(*path)) return false;
+    addRecentFile(*path);
+    return true;
+}
+
+bool InputWindow::writeFile(const QString& path) {
+    io::InputSet set;
+    set.fields = fieldTexts();
+    set.design = design();
+    // What a newer version added to the file stays in it.
+    if (file_) set.otherMembers = file_->otherMembers;
+    if (const Status written = io::writeInputFile(nativePath(path), set); !written) {
+        dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
+        return false;
+    }
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design,
+                     std::move(set.otherMembers)};
+    updateTitle();
+    return true;
+}
+
+bool InputWindow::changesSettled() {
+    if (!isModified()) return true;
+    const QString question =
+        QStringLiteral("输入已经改动，是否保存到“%1”？").arg(QFileInfo(file_->path).fileName());
+    switch (dialogs_.askToSave(this, title(), question)) {
+    case SaveAnswer::Save:
+        return save();
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void InputWindow::calculate() {
-    const Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText());
+    const RunOptions options{design().sectionSix, design().settings};
+    const Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText(), options);
     if (!run) return refuse(QString::fromStdString(run.error().message), run.error().field);
     showFieldTexts(run->fields);
     if (showReport()) hide();
 }
 
 void InputWindow::refuse(const QString& error, std::string_view fieldName) {
-    dialogs_.warning(this, QString::fromUtf16(applicationTitle), error);
+    dialogs_.warning(this, title(), error);
     if (fieldName.empty()) return;
     if (QComboBox* box = field(fieldName)) {
         box->setFocus(Qt::OtherFocusReason);
@@ -360,7 +606,7 @@ bool InputWindow::showReport() {
     const Result<std::string> path = io::reportFilePath();
     if (auto error = path ? results_->loadReport(QFile::decodeName(path->c_str()))
                           : QString::fromStdString(path.error().message)) {
-        dialogs_.warning(this, QString::fromUtf16(applicationTitle), *error);
+        dialogs_.warning(this, title(), *error);
         return false;
     }
     results_->show();
@@ -376,8 +622,15 @@ void InputWindow::showDescription() {
     hide();
 }
 
-void InputWindow::exitProgram() {
-    // Hidden, not closed: closing the description window would show this one again.
+bool InputWindow::exitProgram() {
+    if (!changesSettled()) return false;
+    endProgram();
+    return true;
+}
+
+void InputWindow::endProgram() {
+    // Hidden, not closed: closing the description window would show this one again; and the
+    // quit closes only the windows still shown.
     for (QWidget* window :
          {static_cast<QWidget*>(results_.get()), static_cast<QWidget*>(description_.get())})
         if (window) window->hide();
@@ -391,7 +644,7 @@ void InputWindow::paintEvent(QPaintEvent* event) {
         // After this paint has reached the screen.
         QTimer::singleShot(0, this, &InputWindow::addLateParts);
     }
-    QWidget::paintEvent(event);
+    QMainWindow::paintEvent(event);
 }
 
 void InputWindow::addLateParts() {
@@ -412,7 +665,48 @@ bool InputWindow::eventFilter(QObject* watched, QEvent* event) {
         calculate();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    // A field would take a dropped file's name as its text; an input file opens instead.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (draggedInputFile(static_cast<QDragMoveEvent*>(event)->mimeData())) {
+            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (draggedInputFile(static_cast<QDropEvent*>(event)->mimeData())) {
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void InputWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (draggedInputFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void InputWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (draggedInputFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void InputWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = draggedInputFile(event->mimeData());
+    if (!path) return event->ignore();
+    event->acceptProposedAction();
+    // Once the drop is over: the source waits for its end, and opening may ask questions.
+    QMetaObject::invokeMethod(
+        this, [this, file = *path] { openFile(file); }, Qt::QueuedConnection);
 }
 
 void InputWindow::keyPressEvent(QKeyEvent* event) {
@@ -420,12 +714,17 @@ void InputWindow::keyPressEvent(QKeyEvent* event) {
         calculate();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QMainWindow::keyPressEvent(event);
 }
 
 void InputWindow::closeEvent(QCloseEvent* event) {
+    if (!changesSettled()) return event->ignore();
     event->accept();
-    exitProgram();
+    endProgram();
+}
+
+QString inputFileFilter() {
+    return QStringLiteral("Varkel 输入文件 (*.varkel)");
 }
 
 } // namespace varkel::app

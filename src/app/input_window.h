@@ -1,20 +1,24 @@
 // The input window: the sixteen fields of a pool, the option pairs that switch columns and
-// ground water on and off, and the calculate, exit and description buttons.
+// ground water on and off, the calculate, exit and description buttons, and the menu that opens
+// and saves the fields as an input file.
 #pragma once
 
-#include <QWidget>
+#include "app/reinforcement_dialog.h"
+#include "io/input_file.h"
+
+#include <QMainWindow>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 class QComboBox;
 class QLabel;
+class QMenu;
+class QRadioButton;
 class QTextEdit;
-
-namespace varkel {
-struct Fields;
-}
 
 namespace varkel::app {
 
@@ -22,7 +26,7 @@ class Dialogs;
 class ResultsWindow;
 class DescriptionWindow;
 
-class InputWindow : public QWidget {
+class InputWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit InputWindow(Dialogs& dialogs, QWidget* parent = nullptr);
@@ -34,35 +38,85 @@ class InputWindow : public QWidget {
     // One calculation run from the field texts; on success the results window replaces this one.
     void calculate();
     void showDescription();
-    // Ends the program: every window closes and the event loop stops.
-    void exitProgram();
+    // Ends the program, every window closed and the event loop stopped, once the changes to the
+    // open file are saved or given up; false when the user chose to stay.
+    bool exitProgram();
+
+    // The input file's fields replace the window's, after asking to save the changes to the
+    // file open until now. A file that cannot be read is refused with a warning and changes
+    // nothing; fields it lacks take their defaults, and a note says which. True when opened.
+    bool openFile(const QString& path);
+    // The file named by the program's arguments (after the program's own name), if any.
+    void openAtStart(const QStringList& arguments);
+    // The menu's 打开…, 保存 and 另存为…; the latter two are true once the file is written.
+    void openChosenFile();
+    bool save();
+    bool saveAs();
+    // The menu's 配筋及裂缝验算…: the section's settings, kept once accepted.
+    void editDesign();
+    // Whether the book includes the reinforcement section, and its settings, as the next run
+    // and the next save take them: the open file's, else what the dialog accepted last.
+    const io::DesignChoice& design() const;
+
+    // The open input file, "" when none.
+    QString filePath() const;
+    // The fields or the section's choice differ from the open file's texts.
+    bool isModified() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
-    void buildGroups();
+    // What the window holds of the file it opened or saved last.
+    struct OpenFile {
+        QString path;
+        Fields texts; // as read or written
+        io::DesignChoice design;
+        std::vector<io::JsonMember> otherMembers;
+    };
+
+    void buildMenus();
+    void fillRecentMenu(QMenu* menu);
+    void openRecentFile(const QString& path);
+    void buildGroups(QWidget* client);
     void buildColumnOptions(QWidget* group);
     void buildGroundWaterOptions(QWidget* group);
-    void buildButtons();
+    void buildButtons(QWidget* client);
     void fillPickLists();
     QComboBox* field(std::string_view name) const;
     Fields fieldTexts() const;
     void showFieldTexts(const Fields& fields);
+    void showFile(const io::InputSet& set);
+    bool writeFile(const QString& path);
+    // True when nothing is lost: no changes, or they were saved or given up.
+    bool changesSettled();
+    void updateTitle();
     void refuse(const QString& error, std::string_view fieldName);
     bool showReport();
+    void endProgram();
     // Once the window has been painted: its icon, the verse and the credits.
     void addLateParts();
 
     Dialogs& dialogs_;
     QTextEdit* verse_;
     std::array<QLabel*, 4> credits_;
+    // 有 and 无 of the columns, 是 and 否 of the ground water.
+    std::array<QRadioButton*, 4> options_{};
     bool latePartsDue_ = false;
+    std::optional<OpenFile> file_;
+    // Read from the user's settings when first needed: the start reads none.
+    mutable std::optional<io::DesignChoice> design_;
     std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };
+
+// The file-type list of the input files' dialogs.
+QString inputFileFilter();
 
 } // namespace varkel::app

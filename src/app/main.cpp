@@ -12,6 +12,9 @@
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // The menu bar belongs in the window, whose controls are placed below it; a desktop's global
+    // menu would also have the start ask the session bus for it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // The report file's folder follows the application name.
     QCoreApplication::setApplicationName("Varkel");
@@ -25,6 +28,8 @@ int main(int argc, char* argv[]) {
 
     varkel::app::InputWindow inputWindow(dialogs);
     inputWindow.show();
+    // Before the first paint, which then shows the file's fields.
+    inputWindow.openAtStart(QCoreApplication::arguments());
     varkel::app::StartupProbe::watch(inputWindow, sinceStart);
     return app.exec();
 }

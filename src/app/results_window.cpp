@@ -100,7 +100,7 @@ std::optional<QString> ResultsWindow::loadReport(const QString& path) {
 }
 
 void ResultsWindow::save() {
-    const std::optional<QString> path = dialogs_.saveFileName(this, saveFilter_);
+    const std::optional<QString> path = dialogs_.saveFileName(this, {.filter = saveFilter_});
     saveFilter_ = savedFilter;
     if (!path) return;
     const std::string rtf =

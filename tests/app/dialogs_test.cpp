@@ -21,6 +21,8 @@
 
 using namespace varkel::app;
 
+Q_DECLARE_METATYPE(varkel::app::SaveAnswer)
+
 namespace {
 
 // Runs check on the modal dialog of type D once it is shown, then closes it with close.
@@ -99,15 +101,16 @@ class DialogsTest : public QObject {
 
         Seen first;
         whenShown<QFileDialog>(look(first), cancel);
-        QCOMPARE(dialogs_.saveFileName(nullptr, QString()), std::nullopt);
+        QCOMPARE(dialogs_.saveFileName(nullptr, {}), std::nullopt);
         QCOMPARE(first.accept, u"保存"_qs);
         QCOMPARE(first.cancel, u"取消"_qs);
         QVERIFY(!first.typesShown);
 
         Seen second;
         whenShown<QFileDialog>(look(second), cancel);
-        QCOMPARE(dialogs_.saveFileName(nullptr, u"All Files (*.*);;rtf Files(*.rtf)"_qs),
-                 std::nullopt);
+        QCOMPARE(
+            dialogs_.saveFileName(nullptr, {.filter = u"All Files (*.*);;rtf Files(*.rtf)"_qs}),
+            std::nullopt);
         QVERIFY(second.typesShown);
         QCOMPARE(second.types, (QStringList{u"All Files (*.*)"_qs, u"rtf Files(*.rtf)"_qs}));
     }
@@ -119,7 +122,75 @@ class DialogsTest : public QObject {
         whenShown<QFileDialog>(
             [&](QFileDialog* dialog) { dialog->selectFile(path); },
             [](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); });
-        QCOMPARE(dialogs_.saveFileName(nullptr, QString()), std::optional<QString>(path));
+        QCOMPARE(dialogs_.saveFileName(nullptr, {}), std::optional<QString>(path));
+    }
+
+    // A name typed without a suffix gets the input files' one; the open dialog gives an existing
+    // file; each kind of file starts from the one chosen last for it.
+    void inputFileDialogs() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const FileChoice input{u"Varkel 输入文件 (*.varkel)"_qs, u"varkel"_qs};
+        const auto accept = [](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); };
+        whenShown<QFileDialog>(
+            [&](QFileDialog* dialog) { dialog->selectFile(dir.filePath(u"池"_qs)); }, accept);
+        QCOMPARE(dialogs_.saveFileName(nullptr, input),
+                 std::optional<QString>(dir.filePath(u"池.varkel"_qs)));
+
+        const QString book = dir.filePath(u"计算书.rtf"_qs);
+        whenShown<QFileDialog>([&](QFileDialog* dialog) { dialog->selectFile(book); }, accept);
+        QCOMPARE(dialogs_.saveFileName(nullptr, {}), std::optional<QString>(book));
+
+        QFile existing(dir.filePath(u"池.varkel"_qs));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        bool opening = false;
+        QStringList startsAt;
+        whenShown<QFileDialog>(
+            [&](QFileDialog* dialog) {
+                opening = dialog->acceptMode() == QFileDialog::AcceptOpen &&
+                          dialog->fileMode() == QFileDialog::ExistingFile;
+                startsAt = dialog->selectedFiles();
+            },
+            accept);
+        QCOMPARE(dialogs_.openFileName(nullptr, input),
+                 std::optional<QString>(existing.fileName()));
+        QVERIFY(opening);
+        QCOMPARE(startsAt, QStringList{existing.fileName()});
+    }
+
+    void saveQuestion_data() {
+        QTest::addColumn<QString>("press"); // a button's text, or Esc
+        QTest::addColumn<SaveAnswer>("answer");
+        QTest::newRow("保存") << u"保存"_qs << SaveAnswer::Save;
+        QTest::newRow("不保存") << u"不保存"_qs << SaveAnswer::Discard;
+        QTest::newRow("取消") << u"取消"_qs << SaveAnswer::Cancel;
+        QTest::newRow("Esc") << u"Esc"_qs << SaveAnswer::Cancel;
+    }
+
+    // Three buttons in Chinese, 保存 the default; Esc cancels.
+    void saveQuestion() {
+        QFETCH(QString, press);
+        QFETCH(SaveAnswer, answer);
+        QStringList buttons;
+        QString defaultButton;
+        whenShown<QMessageBox>(
+            [&](QMessageBox* box) {
+                for (QAbstractButton* b : box->buttons())
+                    buttons << b->text();
+                defaultButton = box->defaultButton()->text();
+            },
+            [press](QMessageBox* box) {
+                if (press == u"Esc"_qs) return QTest::keyClick(box, Qt::Key_Escape);
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == press) b->click();
+            });
+        QCOMPARE(dialogs_.askToSave(nullptr, u"Varkel"_qs, u"输入已经改动"_qs), answer);
+        buttons.sort();
+        QStringList expected{u"保存"_qs, u"不保存"_qs, u"取消"_qs};
+        expected.sort();
+        QCOMPARE(buttons, expected);
+        QCOMPARE(defaultButton, u"保存"_qs);
     }
 
     // The printer dialog offers all pages and a range of them, with the selection chosen when

@@ -17,7 +17,16 @@ namespace varkel::app::testing {
 struct FakeDialogs final : Dialogs {
     // The save dialog's answer: a path, or nothing for a cancel.
     std::optional<QString> savePath;
-    QStringList saveFilters; // the filter of every save dialog shown, in order
+    QStringList saveFilters;       // the filter of every save dialog shown, in order
+    QList<FileChoice> saveChoices; // all that every save dialog was given, in order
+
+    // The open dialog's answer, and what every open dialog was given.
+    std::optional<QString> openPath;
+    QList<FileChoice> openChoices;
+
+    // The answer to every question whether to save, and "title|text" of each question asked.
+    SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    QStringList questions;
 
     // The printer dialog's answer: a PDF file to print to, or nothing for a cancel; and the
     // pages from and to, or nothing for all.
@@ -29,9 +38,15 @@ struct FakeDialogs final : Dialogs {
     QStringList warnings; // "title|text" of every warning shown
     QStringList messages; // "title|text" of every message shown
 
-    std::optional<QString> saveFileName(QWidget*, const QString& filter) override {
-        saveFilters << filter;
+    std::optional<QString> saveFileName(QWidget*, const FileChoice& choice) override {
+        saveFilters << choice.filter;
+        saveChoices << choice;
         return savePath;
+    }
+
+    std::optional<QString> openFileName(QWidget*, const FileChoice& choice) override {
+        openChoices << choice;
+        return openPath;
     }
 
     bool choosePrinter(QWidget*, QPrinter& printer, bool selectionChosen) override {
@@ -55,6 +70,11 @@ struct FakeDialogs final : Dialogs {
 
     void message(QWidget*, const QString& title, const QString& text) override {
         messages << title + "|" + text;
+    }
+
+    SaveAnswer askToSave(QWidget*, const QString& title, const QString& text) override {
+        questions << title + "|" + text;
+        return saveAnswer;
     }
 };
 

@@ -1,5 +1,6 @@
 // What every window test sets up as the program does at start, with the report file in a
-// temporary cache folder instead of the user's own.
+// temporary cache folder and the user's settings in a temporary configuration folder instead of
+// the user's own.
 #pragma once
 
 #include "app/fonts.h"
@@ -17,16 +18,21 @@ class WindowSetup {
   public:
     WindowSetup() {
         QVERIFY(cache_.isValid());
+        QVERIFY(config_.isValid());
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_.path()));
+        // Before the first settings are read: Qt takes the folder once.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
         QCoreApplication::setApplicationName("Varkel");
         installFontSubstitutes();
         registerPictures();
     }
 
     QString cachePath() const { return cache_.path(); }
+    QString configPath() const { return config_.path(); }
 
   private:
     QTemporaryDir cache_;
+    QTemporaryDir config_;
 };
 
 // The one shown top-level window of type W, or nullptr.
