@@ -1,5 +1,7 @@
 #include "io/rtf.h"
 
+#include "numbers/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,41 +14,8 @@ constexpr char32_t replacement = 0xFFFD;
 // The next code point of text from i on, moving i past it; a byte that starts no well-formed
 // UTF-8 sequence is U+FFFD on its own.
 char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        ++i;
-        return replacement;
-    }
-    if (text.size() - i < length) {
-        ++i;
-        return replacement;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return replacement;
-        }
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return replacement;
-    }
-    i += length;
-    return c;
+    const char32_t c = decodeUtf8(text, i);
+    return c == notUtf8 ? replacement : c;
 }
 
 std::u32string codePoints(std::string_view text) {
