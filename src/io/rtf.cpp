@@ -18,14 +18,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     return c == notUtf8 ? replacement : c;
 }
 
-std::u32string codePoints(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();)
-        out += nextCodePoint(text, i);
-    return out;
-}
-
 // Letters of the scripts that word processors lay out as Asian: ideographs, kana, hangul and the
 // full-width letters and digits.
 bool isAsianLetter(char32_t c) {
@@ -97,36 +89,6 @@ void putAscii(std::string& out, char32_t c, bool afterBlank) {
     }
 }
 
-// A run of escapes in body text stands in a group of its own: some readers (unrtf) skip the
-// whole word after an escape instead of its one fallback character, and the group ends the
-// word.
-std::string bodyText(const std::u32string& text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    bool inEscapes = false;
-    char32_t previous = 0;
-    for (const char32_t c : text) {
-        const bool escape = c >= 0x80;
-        const bool spacingBreakHere = previous != 0 && needsSpacingBreak(previous, c);
-        if (inEscapes && (!escape || spacingBreakHere)) {
-            out += '}';
-            inEscapes = false;
-        }
-        if (spacingBreakHere) out += spacingBreak;
-        if (escape && !inEscapes) {
-            out += '{';
-            inEscapes = true;
-        }
-        if (escape)
-            putUnicode(out, c);
-        else
-            putAscii(out, c, previous == U' ');
-        previous = c;
-    }
-    if (inEscapes) out += '}';
-    return out;
-}
-
 // A4 in twips, and margins of 20 mm.
 constexpr int a4Short = 11906;
 constexpr int a4Long = 16838;
@@ -166,8 +128,35 @@ RtfPage rtfPage(const std::vector<std::string>& lines, const RtfFont& font) {
                    : RtfPage{a4Long, a4Short, pageMargin, true};
 }
 
+// A run of escapes in body text stands in a group of its own: some readers (unrtf) skip the
+// whole word after an escape instead of its one fallback character, and the group ends the
+// word.
 std::string rtfText(std::string_view utf8) {
-    return bodyText(codePoints(utf8));
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    bool inEscapes = false;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = nextCodePoint(utf8, i);
+        const bool escape = c >= 0x80;
+        const bool spacingBreakHere = previous != 0 && needsSpacingBreak(previous, c);
+        if (inEscapes && (!escape || spacingBreakHere)) {
+            out += '}';
+            inEscapes = false;
+        }
+        if (spacingBreakHere) out += spacingBreak;
+        if (escape && !inEscapes) {
+            out += '{';
+            inEscapes = true;
+        }
+        if (escape)
+            putUnicode(out, c);
+        else
+            putAscii(out, c, previous == U' ');
+        previous = c;
+    }
+    if (inEscapes) out += '}';
+    return out;
 }
 
 std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font) {
