@@ -36,8 +36,8 @@ Status writeStdout(std::string_view bytes) {
     return Error{"无法写入标准输出", {}, {}};
 }
 
-// Nothing is written anywhere until the run and the encoding have both succeeded. -o follows a
-// link to the file it names and writes a device or FIFO as it is.
+// Nothing is written anywhere until the run has succeeded. -o follows a link to the file it
+// names and writes a device or FIFO as it is.
 int writeReport(const Options& o) {
     const io::WrittenBook book = io::writeBook(
         o.fields, o.date ? *o.date : io::currentDateText(), o.effectiveEncoding(),
