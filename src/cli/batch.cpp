@@ -212,12 +212,9 @@ Finished Batch::process(const Row& row) const {
         if (book.writeFailed) f.outcome = Outcome::WriteFailed;
         return f;
     }
-    return {Outcome::Book,
-            summaryRecord(row.id, row.row, *book.run, settings_.options.sectionSix),
-            {},
-            std::move(staged),
-            row.row,
-            row.id};
+    return {
+        Outcome::Book, summaryRecord(row.id, row.row, *book.run), {}, std::move(staged), row.row,
+        row.id};
 }
 
 // The next few pools of the table, in order, once the window of unwritten records has room
