@@ -84,7 +84,6 @@ class SummaryFile {
         buffer_ += record;
         if (buffer_.size() >= summaryBufferBytes) flush();
     }
-    bool failed() const { return failed_; }
     // True when the whole summary is in place.
     bool finish() {
         flush();
@@ -406,7 +405,7 @@ BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv
         sinks.message(synced.error().message);
         outcome.status = exitWriteFailed;
     }
-    if (summary.failed() || !summary.finish()) outcome.status = exitWriteFailed;
+    if (!summary.finish()) outcome.status = exitWriteFailed;
     return outcome;
 }
 
