@@ -45,16 +45,14 @@ bool Reader::fill() {
     std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
     end_ -= at_;
     at_ = 0;
-    for (;;) {
-        const std::ptrdiff_t n = source_(buffer_.data() + end_, buffer_.size() - end_);
-        if (n > 0) {
-            end_ += static_cast<std::size_t>(n);
-            return true;
-        }
-        atEnd_ = true;
-        readFailed_ = n < 0;
-        return false;
+    const std::ptrdiff_t n = source_(buffer_.data() + end_, buffer_.size() - end_);
+    if (n > 0) {
+        end_ += static_cast<std::size_t>(n);
+        return true;
     }
+    atEnd_ = true;
+    readFailed_ = n < 0;
+    return false;
 }
 
 int Reader::peek() {
