@@ -61,11 +61,6 @@ struct Finished {
     std::string id;
 };
 
-struct Taken {
-    std::size_t seq = 0; // the row's place among the table's pools
-    Row row;
-};
-
 // How standard error names a row: its number, and its id when the table gives one.
 std::string rowName(std::size_t row, const std::string& id, bool hasIds) {
     std::string name = "第 " + std::to_string(row) + " 行";
@@ -128,8 +123,8 @@ class Batch {
 
   private:
     void work(csv::Reader& reader, const Header& header, IdRegister& ids);
-    bool take(csv::Reader& reader, const Header& header, IdRegister& ids,
-              std::vector<Taken>& taken);
+    std::optional<std::size_t> take(csv::Reader& reader, const Header& header, IdRegister& ids,
+                                    std::vector<Row>& rows);
     Finished process(const Row& row) const;
     Finished refused(const Row& row, const std::string& error) const;
     void failWrite(Finished& f, const std::string& error);
@@ -217,10 +212,10 @@ Finished Batch::process(const Row& row) const {
 }
 
 // The next few pools of the table, in order, once the window of unwritten records has room
-// for them; false at the table's end.
-bool Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
-                 std::vector<Taken>& taken) {
-    taken.clear();
+// for them; returns the first one's place among the table's pools, nothing at the table's end.
+std::optional<std::size_t> Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
+                                       std::vector<Row>& rows) {
+    rows.clear();
     std::lock_guard table(tableMutex_);
     {
         std::unique_lock lock(mutex_);
@@ -228,14 +223,16 @@ bool Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
         room_.wait(lock, [this] { return admitted_ - written_ + rowsPerTake <= slots_.size(); });
         waitingForRoom_ = false;
     }
-    while (taken.size() < rowsPerTake) {
+    const std::size_t first = admitted_;
+    while (rows.size() < rowsPerTake) {
         const std::optional<csv::Record> r = reader.next();
         if (!r) break;
         if (!r->blank)
-            taken.push_back({admitted_++,
-                             readRow(header, *r, settings_.base, ids, settings_.options.settings)});
+            rows.push_back(readRow(header, *r, settings_.base, ids, settings_.options.settings));
     }
-    return !taken.empty();
+    if (rows.empty()) return std::nullopt;
+    admitted_ += rows.size();
+    return first;
 }
 
 // Leaves the records, of the rows from seq first on, in their slots, and gathers every record
@@ -328,12 +325,12 @@ void Batch::place(std::vector<Finished>& group) {
 }
 
 void Batch::work(csv::Reader& reader, const Header& header, IdRegister& ids) {
-    std::vector<Taken> taken;
+    std::vector<Row> rows;
     std::vector<Finished> done;
-    while (take(reader, header, ids, taken)) {
-        for (const Taken& t : taken)
-            done.push_back(process(t.row));
-        store(taken.front().seq, done);
+    while (const std::optional<std::size_t> first = take(reader, header, ids, rows)) {
+        for (const Row& row : rows)
+            done.push_back(process(row));
+        store(*first, done);
     }
 }
 
