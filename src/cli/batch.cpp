@@ -126,8 +126,8 @@ class Batch {
     std::optional<std::size_t> take(csv::Reader& reader, const Header& header, IdRegister& ids,
                                     std::vector<Row>& rows);
     Finished process(const Row& row) const;
-    Finished refused(const Row& row, const std::string& error) const;
-    void failWrite(Finished& f, const std::string& error);
+    Finished failure(Outcome outcome, std::size_t row, const std::string& id,
+                     const std::string& error) const;
     void store(std::size_t first, std::vector<Finished>& done);
     std::optional<Finished>& slot(std::size_t seq) { return slots_[seq % slots_.size()]; }
     void gather(Finished f);
@@ -170,27 +170,21 @@ class Batch {
     bool writeFailed_ = false;
 };
 
-Finished Batch::refused(const Row& row, const std::string& error) const {
-    return {Outcome::Refused,
-            failedSummaryRecord(row.id, row.row, error, settings_.options.sectionSix),
-            rowName(row.row, row.id, hasIds_) + "：" + error,
+// A row without a book: its record and its message say why.
+Finished Batch::failure(Outcome outcome, std::size_t row, const std::string& id,
+                        const std::string& error) const {
+    return {outcome,
+            failedSummaryRecord(id, row, error, settings_.options.sectionSix),
+            rowName(row, id, hasIds_) + "：" + error,
             std::nullopt,
-            row.row,
-            row.id};
-}
-
-void Batch::failWrite(Finished& f, const std::string& error) {
-    f.outcome = Outcome::WriteFailed;
-    f.record = failedSummaryRecord(f.id, f.row, error, settings_.options.sectionSix);
-    f.message = rowName(f.row, f.id, hasIds_) + "：" + error;
-    f.staged.reset();
-    writeFailed_ = true;
+            row,
+            id};
 }
 
 // On any thread: the core is plain functions over the row's own data, and staging a book
 // touches nothing shared but the folder.
 Finished Batch::process(const Row& row) const {
-    if (!row.error.empty()) return refused(row, row.error);
+    if (!row.error.empty()) return failure(Outcome::Refused, row.row, row.id, row.error);
     std::optional<Staged> staged;
     io::WrittenBook book = io::writeBook(row.fields, settings_.date, settings_.encoding,
                                          [&](std::string_view bytes) -> Status {
@@ -201,11 +195,9 @@ Finished Batch::process(const Row& row) const {
                                              return {};
                                          },
                                          {settings_.options.sectionSix, row.settings});
-    if (!book.run) {
-        Finished f = refused(row, book.run.error().message);
-        if (book.writeFailed) f.outcome = Outcome::WriteFailed;
-        return f;
-    }
+    if (!book.run)
+        return failure(book.writeFailed ? Outcome::WriteFailed : Outcome::Refused, row.row, row.id,
+                       book.run.error().message);
     return {
         Outcome::Book, summaryRecord(row.id, row.row, *book.run), {}, std::move(staged), row.row,
         row.id};
@@ -306,10 +298,11 @@ void Batch::place(std::vector<Finished>& group) {
     const Status durable = books ? folder_.makeDurable() : Status{};
     for (Finished& f : group) {
         if (f.staged) {
+            // A book that fails here is dropped, its staged file with it.
             if (!durable)
-                failWrite(f, durable.error().message);
+                f = failure(Outcome::WriteFailed, f.row, f.id, durable.error().message);
             else if (Status placed = folder_.place(*f.staged); !placed)
-                failWrite(f, placed.error().message);
+                f = failure(Outcome::WriteFailed, f.row, f.id, placed.error().message);
         }
         if (f.outcome == Outcome::WriteFailed) writeFailed_ = true;
         record(f);
