@@ -1,5 +1,7 @@
 // summary.csv of a batch: one record per pool, in the table's order, with the verdicts and the
-// figures that its book prints, or why it has none.
+// figures that its book prints, or why it has none. An id that begins with "=", "+", "-", "@", a
+// tab or a carriage return stands in a record after a single quote, so that a spreadsheet shows
+// it instead of running it as a formula.
 #pragma once
 
 #include "run/run.h"
@@ -13,9 +15,6 @@ namespace varkel::cli {
 // The byte-order mark, so that a spreadsheet reads the Chinese as UTF-8, and the column names;
 // with sectionSix, those of section 六 after the others.
 std::string summaryHead(bool sectionSix = false);
-
-// An id that begins with "=", "+", "-", "@", a tab or a carriage return stands in the summary
-// after a single quote, so that a spreadsheet shows it instead of running it as a formula.
 
 // A pool whose book was written; when the run wrote section 六, its cells after the others.
 std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run);
