@@ -237,16 +237,16 @@ void Batch::store(std::size_t first, std::vector<Finished>& done) {
     if (writing_) return;
     writing_ = true;
     for (;;) {
-        std::vector<Finished> done;
+        std::vector<Finished> inOrder;
         while (slot(written_)) {
-            done.push_back(std::move(*slot(written_)));
+            inOrder.push_back(std::move(*slot(written_)));
             slot(written_++).reset();
         }
-        if (done.empty()) break;
+        if (inOrder.empty()) break;
         if (waitingForRoom_) room_.notify_one();
         lock.unlock();
-        for (Finished& d : done)
-            gather(std::move(d));
+        for (Finished& f : inOrder)
+            gather(std::move(f));
         lock.lock();
     }
     writing_ = false;
