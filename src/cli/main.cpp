@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
     if (parsed->help) {
-        if (writeStdout(usageText())) return exitOk;
-        std::fprintf(stderr, "无法写入标准输出\n");
-        return exitWriteFailed;
+        const varkel::Status written = writeStdout(usageText());
+        return written ? exitOk : fail(exitWriteFailed, written.error().message);
     }
     Options o = *parsed;
     if (o.inputFile) {
