@@ -29,10 +29,14 @@ std::vector<std::string> Report::lines() const {
 std::vector<std::string> bookLines(std::string_view book) {
     std::string text;
     gbk::appendUtf8(text, book); // a book holds nothing but GBK
+    return splitLines(text);
+}
+
+std::vector<std::string> splitLines(std::string_view utf8) {
     std::vector<std::string> out;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find("\r\n", start), text.size());
-        out.push_back(text.substr(start, end - start));
+    for (std::size_t start = 0; start < utf8.size();) {
+        const std::size_t end = std::min(utf8.find("\r\n", start), utf8.size());
+        out.emplace_back(utf8.substr(start, end - start));
         start = end + 2;
     }
     return out;

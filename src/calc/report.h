@@ -84,4 +84,8 @@ class Report {
 // The lines of a book (GBK, CR LF after every line) as UTF-8 text, without their line ends.
 std::vector<std::string> bookLines(std::string_view book);
 
+// The lines of UTF-8 text with CR LF after every line, without their line ends; text after the
+// last CR LF is a line too.
+std::vector<std::string> splitLines(std::string_view utf8);
+
 } // namespace varkel

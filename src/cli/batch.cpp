@@ -9,7 +9,6 @@
 #include "run/run.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -61,11 +60,6 @@ struct Finished {
     std::string id;
 };
 
-struct Taken {
-    std::size_t seq = 0; // the row's place among the table's pools
-    Row row;
-};
-
 // How standard error names a row: its number, and its id when the table gives one.
 std::string rowName(std::size_t row, const std::string& id, bool hasIds) {
     std::string name = "第 " + std::to_string(row) + " 行";
@@ -84,7 +78,6 @@ class SummaryFile {
         buffer_ += record;
         if (buffer_.size() >= summaryBufferBytes) flush();
     }
-    bool failed() const { return failed_; }
     // True when the whole summary is in place.
     bool finish() {
         flush();
@@ -129,11 +122,11 @@ class Batch {
 
   private:
     void work(csv::Reader& reader, const Header& header, IdRegister& ids);
-    bool take(csv::Reader& reader, const Header& header, IdRegister& ids,
-              std::vector<Taken>& taken);
+    std::optional<std::size_t> take(csv::Reader& reader, const Header& header, IdRegister& ids,
+                                    std::vector<Row>& rows);
     Finished process(const Row& row) const;
-    Finished refused(const Row& row, const std::string& error) const;
-    void failWrite(Finished& f, const std::string& error);
+    Finished failure(Outcome outcome, std::size_t row, const std::string& id,
+                     const std::string& error) const;
     void store(std::size_t first, std::vector<Finished>& done);
     std::optional<Finished>& slot(std::size_t seq) { return slots_[seq % slots_.size()]; }
     void gather(Finished f);
@@ -176,27 +169,21 @@ class Batch {
     bool writeFailed_ = false;
 };
 
-Finished Batch::refused(const Row& row, const std::string& error) const {
-    return {Outcome::Refused,
-            failedSummaryRecord(row.id, row.row, error, settings_.options.sectionSix),
-            rowName(row.row, row.id, hasIds_) + "：" + error,
+// A row without a book: its record and its message say why.
+Finished Batch::failure(Outcome outcome, std::size_t row, const std::string& id,
+                        const std::string& error) const {
+    return {outcome,
+            failedSummaryRecord(id, row, error, settings_.options.sectionSix),
+            rowName(row, id, hasIds_) + "：" + error,
             std::nullopt,
-            row.row,
-            row.id};
-}
-
-void Batch::failWrite(Finished& f, const std::string& error) {
-    f.outcome = Outcome::WriteFailed;
-    f.record = failedSummaryRecord(f.id, f.row, error, settings_.options.sectionSix);
-    f.message = rowName(f.row, f.id, hasIds_) + "：" + error;
-    f.staged.reset();
-    writeFailed_ = true;
+            row,
+            id};
 }
 
 // On any thread: the core is plain functions over the row's own data, and staging a book
 // touches nothing shared but the folder.
 Finished Batch::process(const Row& row) const {
-    if (!row.error.empty()) return refused(row, row.error);
+    if (!row.error.empty()) return failure(Outcome::Refused, row.row, row.id, row.error);
     std::optional<Staged> staged;
     io::WrittenBook book = io::writeBook(row.fields, settings_.date, settings_.encoding,
                                          [&](std::string_view bytes) -> Status {
@@ -207,24 +194,19 @@ Finished Batch::process(const Row& row) const {
                                              return {};
                                          },
                                          {settings_.options.sectionSix, row.settings});
-    if (!book.run) {
-        Finished f = refused(row, book.run.error().message);
-        if (book.writeFailed) f.outcome = Outcome::WriteFailed;
-        return f;
-    }
-    return {Outcome::Book,
-            summaryRecord(row.id, row.row, *book.run, settings_.options.sectionSix),
-            {},
-            std::move(staged),
-            row.row,
-            row.id};
+    if (!book.run)
+        return failure(book.writeFailed ? Outcome::WriteFailed : Outcome::Refused, row.row, row.id,
+                       book.run.error().message);
+    return {
+        Outcome::Book, summaryRecord(row.id, row.row, *book.run), {}, std::move(staged), row.row,
+        row.id};
 }
 
 // The next few pools of the table, in order, once the window of unwritten records has room
-// for them; false at the table's end.
-bool Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
-                 std::vector<Taken>& taken) {
-    taken.clear();
+// for them; returns the first one's place among the table's pools, nothing at the table's end.
+std::optional<std::size_t> Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
+                                       std::vector<Row>& rows) {
+    rows.clear();
     std::lock_guard table(tableMutex_);
     {
         std::unique_lock lock(mutex_);
@@ -232,14 +214,16 @@ bool Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
         room_.wait(lock, [this] { return admitted_ - written_ + rowsPerTake <= slots_.size(); });
         waitingForRoom_ = false;
     }
-    while (taken.size() < rowsPerTake) {
+    const std::size_t first = admitted_;
+    while (rows.size() < rowsPerTake) {
         const std::optional<csv::Record> r = reader.next();
         if (!r) break;
         if (!r->blank)
-            taken.push_back({admitted_++,
-                             readRow(header, *r, settings_.base, ids, settings_.options.settings)});
+            rows.push_back(readRow(header, *r, settings_.base, ids, settings_.options.settings));
     }
-    return !taken.empty();
+    if (rows.empty()) return std::nullopt;
+    admitted_ += rows.size();
+    return first;
 }
 
 // Leaves the records, of the rows from seq first on, in their slots, and gathers every record
@@ -253,16 +237,16 @@ void Batch::store(std::size_t first, std::vector<Finished>& done) {
     if (writing_) return;
     writing_ = true;
     for (;;) {
-        std::vector<Finished> done;
+        std::vector<Finished> inOrder;
         while (slot(written_)) {
-            done.push_back(std::move(*slot(written_)));
+            inOrder.push_back(std::move(*slot(written_)));
             slot(written_++).reset();
         }
-        if (done.empty()) break;
+        if (inOrder.empty()) break;
         if (waitingForRoom_) room_.notify_one();
         lock.unlock();
-        for (Finished& d : done)
-            gather(std::move(d));
+        for (Finished& f : inOrder)
+            gather(std::move(f));
         lock.lock();
     }
     writing_ = false;
@@ -313,10 +297,11 @@ void Batch::place(std::vector<Finished>& group) {
     const Status durable = books ? folder_.makeDurable() : Status{};
     for (Finished& f : group) {
         if (f.staged) {
+            // A book that fails here is dropped, its staged file with it.
             if (!durable)
-                failWrite(f, durable.error().message);
+                f = failure(Outcome::WriteFailed, f.row, f.id, durable.error().message);
             else if (Status placed = folder_.place(*f.staged); !placed)
-                failWrite(f, placed.error().message);
+                f = failure(Outcome::WriteFailed, f.row, f.id, placed.error().message);
         }
         if (f.outcome == Outcome::WriteFailed) writeFailed_ = true;
         record(f);
@@ -332,12 +317,12 @@ void Batch::place(std::vector<Finished>& group) {
 }
 
 void Batch::work(csv::Reader& reader, const Header& header, IdRegister& ids) {
-    std::vector<Taken> taken;
+    std::vector<Row> rows;
     std::vector<Finished> done;
-    while (take(reader, header, ids, taken)) {
-        for (const Taken& t : taken)
-            done.push_back(process(t.row));
-        store(taken.front().seq, done);
+    while (const std::optional<std::size_t> first = take(reader, header, ids, rows)) {
+        for (const Row& row : rows)
+            done.push_back(process(row));
+        store(*first, done);
     }
 }
 
@@ -409,7 +394,7 @@ BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv
         sinks.message(synced.error().message);
         outcome.status = exitWriteFailed;
     }
-    if (summary.failed() || !summary.finish()) outcome.status = exitWriteFailed;
+    if (!summary.finish()) outcome.status = exitWriteFailed;
     return outcome;
 }
 

@@ -72,8 +72,7 @@ std::string summaryHead(bool sectionSix) {
     return "\xEF\xBB\xBF" + csv::recordText(names);
 }
 
-std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run,
-                          bool sectionSix) {
+std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput& run) {
     const Summary& s = run.summary;
     const AntiFloatingResult& af = s.antiFloating;
     const bool overall = compares(af.overall), local = compares(af.local);
@@ -91,13 +90,9 @@ std::string summaryRecord(std::string_view id, std::size_t row, const RunOutput&
     addWall(cells, s.walls.H);
     addWall(cells, s.walls.B);
     cells.emplace_back(s.walls.B.refersToH ? "是" : "");
-    if (sectionSix) {
-        if (run.designCells)
-            for (const design::SummaryCell& c : *run.designCells)
-                cells.push_back(c.text);
-        else
-            cells.resize(cells.size() + design::summaryCellCount);
-    }
+    if (run.designCells)
+        for (const design::SummaryCell& c : *run.designCells)
+            cells.push_back(c.text);
     return csv::recordText(cells);
 }
 

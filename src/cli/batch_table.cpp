@@ -60,8 +60,6 @@ std::string cellsError(const csv::Record& record, std::size_t columns) {
     return {};
 }
 
-} // namespace
-
 // The names a header may use, for the message that refuses one.
 std::string knownNames() {
     std::string names(idColumnName);
@@ -71,6 +69,8 @@ std::string knownNames() {
         names.append(" ").append(s.name);
     return names;
 }
+
+} // namespace
 
 HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown) {
     const auto refused = [](std::string why) { return HeaderResult(Error{"表头" + why, {}, {}}); };

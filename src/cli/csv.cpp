@@ -45,16 +45,14 @@ bool Reader::fill() {
     std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
     end_ -= at_;
     at_ = 0;
-    for (;;) {
-        const std::ptrdiff_t n = source_(buffer_.data() + end_, buffer_.size() - end_);
-        if (n > 0) {
-            end_ += static_cast<std::size_t>(n);
-            return true;
-        }
-        atEnd_ = true;
-        readFailed_ = n < 0;
-        return false;
+    const std::ptrdiff_t n = source_(buffer_.data() + end_, buffer_.size() - end_);
+    if (n > 0) {
+        end_ += static_cast<std::size_t>(n);
+        return true;
     }
+    atEnd_ = true;
+    readFailed_ = n < 0;
+    return false;
 }
 
 int Reader::peek() {
@@ -76,18 +74,19 @@ int Reader::get() {
 }
 
 // Skips a byte-order mark, and ends a table in a wide encoding at once: none of its bytes
-// would read as what they are.
-void Reader::start() {
+// would read as what they are. Returns that encoding, empty for any other table.
+std::string Reader::start() {
     while (end_ - at_ < 4 && fill()) {
     }
     const std::string_view first(buffer_.data() + at_, end_ - at_);
-    wide_ = wideEncoding(first);
-    if (!wide_.empty()) {
+    std::string wide = wideEncoding(first);
+    if (!wide.empty()) {
         atEnd_ = true;
         at_ = end_;
-        return;
+    } else if (first.starts_with("\xEF\xBB\xBF")) {
+        at_ += 3;
     }
-    if (first.starts_with("\xEF\xBB\xBF")) at_ += 3;
+    return wide;
 }
 
 void Reader::refuse(std::string error) {
@@ -221,11 +220,10 @@ bool Reader::endOfCell() {
 std::optional<Record> Reader::next() {
     if (!started_) {
         started_ = true;
-        start();
-        if (!wide_.empty()) {
+        if (const std::string wide = start(); !wide.empty()) {
             Record r;
             r.row = ++rows_;
-            r.error = "表格的编码是 " + wide_ + "：请把表格另存为 UTF-8";
+            r.error = "表格的编码是 " + wide + "：请把表格另存为 UTF-8";
             return r;
         }
     }

@@ -43,7 +43,7 @@ class Reader {
     int get();  // the next byte (0..255), or -1 at the end
     int peek(); // the same byte without taking it
     bool fill();
-    void start();
+    std::string start();
     void take(std::string& cell, const char* bytes, std::size_t n);
     void advance(std::size_t n);
     bool refused() const { return !record_.error.empty(); }
@@ -62,7 +62,6 @@ class Reader {
     bool atEnd_ = false, readFailed_ = false, readFailureTold_ = false;
     bool started_ = false;
     bool broken_ = false; // the record's form is at fault: its line is skipped
-    std::string wide_;    // the encoding of a table that is not UTF-8 at all
     std::size_t rows_ = 0;
     Record record_;
     std::size_t consumed_ = 0;    // bytes taken from the source

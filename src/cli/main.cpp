@@ -36,8 +36,8 @@ Status writeStdout(std::string_view bytes) {
     return Error{"无法写入标准输出", {}, {}};
 }
 
-// Nothing is written anywhere until the run and the encoding have both succeeded. -o follows a
-// link to the file it names and writes a device or FIFO as it is.
+// Nothing is written anywhere until the run has succeeded. -o follows a link to the file it
+// names and writes a device or FIFO as it is.
 int writeReport(const Options& o) {
     const io::WrittenBook book = io::writeBook(
         o.fields, o.date ? *o.date : io::currentDateText(), o.effectiveEncoding(),
@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
         return exitUsage;
     }
     if (parsed->help) {
-        if (writeStdout(usageText())) return exitOk;
-        std::fprintf(stderr, "无法写入标准输出\n");
-        return exitWriteFailed;
+        const varkel::Status written = writeStdout(usageText());
+        return written ? exitOk : fail(exitWriteFailed, written.error().message);
     }
     Options o = *parsed;
     if (o.inputFile) {

@@ -1,6 +1,8 @@
 // Whether bytes are UTF-8 text, and whether text that is not looks like GBK instead.
 #pragma once
 
+#include "numbers/utf8.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -9,34 +11,8 @@ namespace varkel::cli {
 // Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates, nothing past
 // U+10FFFF.
 inline bool validUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        std::size_t n = 0;
-        unsigned low = 0x80, high = 0xBF; // the range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (static_cast<std::size_t>(end - p) <= n || p[1] < low || p[1] > high) return false;
-        for (std::size_t i = 2; i <= n; ++i)
-            if (p[i] < 0x80 || p[i] > 0xBF) return false;
-        p += n + 1;
-    }
+    for (std::size_t i = 0; i < text.size();)
+        if (decodeUtf8(text, i) == notUtf8) return false;
     return true;
 }
 

@@ -26,14 +26,14 @@ struct WrittenBook {
 };
 
 // Runs the calculation with the options (section 六 and its settings), encodes its book and
-// hands the bytes to write. Nothing reaches write unless the run and the encoding have both
-// succeeded.
+// hands the bytes to write. Nothing reaches write unless the run has succeeded; the encoding
+// cannot fail, as the run refuses a character that GBK lacks.
 WrittenBook writeBook(const Fields& input, std::string_view dateText, Encoding encoding,
                       const BookWriter& write, const RunOptions& options = {});
 
-// The book in GBK at reportFilePath(), the cache folder created when missing. When the run,
-// the encoding or the write fails, the error says why and the report file keeps the previous
-// report. Only a regular file is replaced there: a link or anything else is refused.
+// The book in GBK at reportFilePath(), the cache folder created when missing. When the run or
+// the write fails, the error says why and the report file keeps the previous report. Only a
+// regular file is replaced there: a link or anything else is refused.
 Result<RunOutput> runToReportFile(const Fields& input, std::string_view dateText,
                                   const RunOptions& options = {});
 

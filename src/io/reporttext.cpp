@@ -1,5 +1,6 @@
 #include "io/reporttext.h"
 
+#include "calc/report.h"
 #include "numbers/gbk.h"
 
 #include <cerrno>
@@ -33,17 +34,7 @@ Result<std::vector<std::string>> readReportText(const std::string& path) {
     std::string text;
     if (!gbk::appendUtf8(text, bytes))
         return failed("计算书文件“" + path + "”不是 GBK 编码的文本，无法显示");
-    // Every line ends with CR LF, the last one too: nothing follows it.
-    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
-    std::vector<std::string> lines;
-    if (bytes.empty()) return lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    return lines;
+    return splitLines(text);
 }
 
 } // namespace varkel::io

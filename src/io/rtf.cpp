@@ -1,5 +1,7 @@
 #include "io/rtf.h"
 
+#include "numbers/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,49 +14,8 @@ constexpr char32_t replacement = 0xFFFD;
 // The next code point of text from i on, moving i past it; a byte that starts no well-formed
 // UTF-8 sequence is U+FFFD on its own.
 char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        ++i;
-        return replacement;
-    }
-    if (text.size() - i < length) {
-        ++i;
-        return replacement;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return replacement;
-        }
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return replacement;
-    }
-    i += length;
-    return c;
-}
-
-std::u32string codePoints(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();)
-        out += nextCodePoint(text, i);
-    return out;
+    const char32_t c = decodeUtf8(text, i);
+    return c == notUtf8 ? replacement : c;
 }
 
 // Letters of the scripts that word processors lay out as Asian: ideographs, kana, hangul and the
@@ -128,36 +89,6 @@ void putAscii(std::string& out, char32_t c, bool afterBlank) {
     }
 }
 
-// A run of escapes in body text stands in a group of its own: some readers (unrtf) skip the
-// whole word after an escape instead of its one fallback character, and the group ends the
-// word.
-std::string bodyText(const std::u32string& text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    bool inEscapes = false;
-    char32_t previous = 0;
-    for (const char32_t c : text) {
-        const bool escape = c >= 0x80;
-        const bool spacingBreakHere = previous != 0 && needsSpacingBreak(previous, c);
-        if (inEscapes && (!escape || spacingBreakHere)) {
-            out += '}';
-            inEscapes = false;
-        }
-        if (spacingBreakHere) out += spacingBreak;
-        if (escape && !inEscapes) {
-            out += '{';
-            inEscapes = true;
-        }
-        if (escape)
-            putUnicode(out, c);
-        else
-            putAscii(out, c, previous == U' ');
-        previous = c;
-    }
-    if (inEscapes) out += '}';
-    return out;
-}
-
 // A4 in twips, and margins of 20 mm.
 constexpr int a4Short = 11906;
 constexpr int a4Long = 16838;
@@ -197,8 +128,35 @@ RtfPage rtfPage(const std::vector<std::string>& lines, const RtfFont& font) {
                    : RtfPage{a4Long, a4Short, pageMargin, true};
 }
 
+// A run of escapes in body text stands in a group of its own: some readers (unrtf) skip the
+// whole word after an escape instead of its one fallback character, and the group ends the
+// word.
 std::string rtfText(std::string_view utf8) {
-    return bodyText(codePoints(utf8));
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    bool inEscapes = false;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = nextCodePoint(utf8, i);
+        const bool escape = c >= 0x80;
+        const bool spacingBreakHere = previous != 0 && needsSpacingBreak(previous, c);
+        if (inEscapes && (!escape || spacingBreakHere)) {
+            out += '}';
+            inEscapes = false;
+        }
+        if (spacingBreakHere) out += spacingBreak;
+        if (escape && !inEscapes) {
+            out += '{';
+            inEscapes = true;
+        }
+        if (escape)
+            putUnicode(out, c);
+        else
+            putAscii(out, c, previous == U' ');
+        previous = c;
+    }
+    if (inEscapes) out += '}';
+    return out;
 }
 
 std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font) {

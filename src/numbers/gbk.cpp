@@ -7,33 +7,6 @@
 namespace varkel::gbk {
 namespace {
 
-constexpr char32_t malformed = 0xFFFD;
-
-// The code point of the UTF-8 sequence at s[i], moving i past it; malformed (moving i by one)
-// for bytes that are not UTF-8, an overlong form or a surrogate among them.
-char32_t decodeUtf8(std::string_view s, std::size_t& i) {
-    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) return s[i++];
-    const std::size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead < 0xC0 || length == 0 || s.size() - i < length) {
-        ++i;
-        return malformed;
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return malformed;
-        }
-        c = c << 6 | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    i += length;
-    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return malformed;
-    return c;
-}
-
 void putUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -66,7 +39,8 @@ std::optional<char32_t> append(std::string& out, std::string_view utf8) {
             continue;
         }
         const char32_t c = decodeUtf8(utf8, i);
-        const std::optional<std::uint16_t> gbk = c == malformed ? std::nullopt : code(c);
+        if (c == notUtf8) return U'\uFFFD';
+        const std::optional<std::uint16_t> gbk = code(c);
         if (!gbk) return c;
         if (*gbk > 0xFF) out += static_cast<char>(*gbk >> 8);
         out += static_cast<char>(*gbk & 0xFF);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "numbers/gbk_table.h"
+#include "numbers/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,17 +56,10 @@ void literalHasACharacterGbkLacks(char32_t c);
 
 template <std::size_t N> consteval Encoded<N> encodeLiteral(const Literal<N>& s) {
     Encoded<N> out;
-    const auto byte = [&s](std::size_t i) { return static_cast<unsigned char>(s.utf8[i]); };
-    for (std::size_t i = 0; i + 1 < N;) {
-        const unsigned char lead = byte(i);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length >= N) literalIsNotUtf8();
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) literalIsNotUtf8();
-            c = c << 6 | (byte(i + k) & 0x3F);
-        }
-        i += length;
+    const std::string_view text(s.utf8, N - 1);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = decodeUtf8(text, i);
+        if (c == notUtf8) literalIsNotUtf8();
         const std::optional<std::uint16_t> gbk = code(c);
         if (!gbk) literalHasACharacterGbkLacks(c);
         if (*gbk > 0xFF) out.bytes[out.size++] = static_cast<char>(*gbk >> 8);

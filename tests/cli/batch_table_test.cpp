@@ -135,6 +135,7 @@ TEST(BatchRows, RefusesMisshapenRowsUnsafeIdsAndRepeatedIds) {
         {{"b", "3000"}, "", "b"}, // the short row took no id
         {{"\xFF", "3000"}, "第 1 格不是 UTF-8", ""},
         {{"d", "30\xC0\x80"}, "第 2 格不是 UTF-8", "d"}, // an overlong form of NUL
+        {{"\xEF\xBF\xBD", "3000"}, "", "\xEF\xBF\xBD"},  // a real U+FFFD is UTF-8
         {{"", "3000"}, "为空", ""},
     };
     IdRegister ids;
