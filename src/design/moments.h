@@ -15,13 +15,25 @@ namespace varkel::design {
 // The case section 五 took for a wall that prints moments.
 enum class MomentCase { ClosedDeep, ClosedTwoWay, ClosedCantilever, OpenTwoWay, OpenCantilever };
 
-// A headline moment of a wall case: its symbol, the direction of the bars it calls for, and
-// the words section 五 prints before it. The parts that a printed sum is made of (Mx412 and
-// Mx312 of Mx) are no headline moments.
+// Where a moment stands on its strip: at a support (支座, 底端, 角隅, 自由边支座, Msz), where it
+// puts the loaded face in tension, or in the span (跨中, 最大弯矩, 自由边跨中, Ms), where it
+// puts the other face in tension.
+enum class Position { Support, Span };
+
+// The load case of section 五 whose block prints a moment: the soil and ground water outside
+// (the pool empty and backfilled; also a block with no case heading, such as the deep wall's),
+// or the water inside (the pool full before backfilling).
+enum class LoadCase { External, InsideWater };
+
+// A headline moment of a wall case: its symbol, the direction of the bars it calls for, its
+// position and load case, and the words section 五 prints before it. The parts that a printed
+// sum is made of (Mx412 and Mx312 of Mx) are no headline moments.
 struct HeadlineMoment {
     MomentCase wallCase;
     std::string_view symbol;
     Direction direction;
+    Position position;
+    LoadCase loadCase;
     std::string_view printedAs;
 };
 
@@ -30,12 +42,14 @@ std::span<const HeadlineMoment> headlineMoments();
 
 // Empty when the case prints no headline moment of that symbol.
 std::optional<Direction> directionOf(MomentCase c, std::string_view symbol);
+const HeadlineMoment* headlineMoment(MomentCase c, std::string_view symbol);
 
 // A moment as section 五 printed it.
 struct PrintedMoment {
     std::string symbol;
-    std::string text; // its fixed-width text, padding included
-    double value = 0; // the number read back from that text
+    std::string text;    // its fixed-width text, padding included
+    double value = 0;    // the number read back from that text
+    double computed = 0; // the value section 五 computed, before its text was cut
 };
 
 // One wall as section 五 left it.

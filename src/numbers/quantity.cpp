@@ -433,6 +433,7 @@ double finite(std::string_view name, double x) {
 Fixed store(std::string_view name, double x, int width) {
     finite(name, x);
     Fixed q;
+    q.computed = x;
     const Decimal d = decompose(x);
     q.val = putFixed(d, width, q.text);
     // Only a text past the largest double, 15 digits rounded up from it, reads as no number.

@@ -42,6 +42,10 @@ std::string fixedText(double x, int width);
 struct Fixed {
     std::string text;
     double val = 0;
+    // The value as computed, before its text was cut: what a later section that must not lose
+    // the cut digits (section 六's design moments) starts from. Every formula of the book reads
+    // val.
+    double computed = 0;
 };
 
 // x itself; stops the run naming the quantity when x is not a finite number.

@@ -59,7 +59,7 @@ Result<design::WallMoments> printedWall(const WallMoments& w, bool open) {
     std::vector<design::PrintedMoment> moments;
     moments.reserve(w.moments.size());
     for (const Moment& m : w.moments)
-        moments.push_back({std::string(m.name), m.value.text, m.value.val});
+        moments.push_back({std::string(m.name), m.value.text, m.value.val, m.value.computed});
     return design::WallMoments::printed(*c, std::move(moments));
 }
 
