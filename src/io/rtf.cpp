@@ -176,4 +176,8 @@ std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& fo
     return out + "}\r\n";
 }
 
+std::string bookRtf(const RunOutput& run, const ProjectTexts&) {
+    return rtfDocument(run.lines(), RtfFont{});
+}
+
 } // namespace varkel::io

@@ -2,6 +2,9 @@
 // text: every reader shows the same lines, blanks and columns as the results view.
 #pragma once
 
+#include "io/project.h"
+#include "run/run.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,6 +41,10 @@ RtfPage rtfPage(const std::vector<std::string>& lines, const RtfFont& font);
 // character beyond U+FFFF takes two) with "?" for readers that know none. Bytes that are not
 // UTF-8 stand as U+FFFD.
 std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font);
+
+// The book as it is handed in: the run's lines in the document above, with the project texts.
+// What the results window saves and `varkel-report --format rtf` writes, byte for byte.
+std::string bookRtf(const RunOutput& run, const ProjectTexts& project);
 
 // A line as RTF body text: the escapes of rtfDocument, without paragraph marks.
 std::string rtfText(std::string_view utf8);
