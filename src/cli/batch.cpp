@@ -4,15 +4,16 @@
 #include "cli/batch_table.h"
 #include "cli/csv.h"
 #include "cli/options.h"
+#include "cli/output_folder.h"
 #include "io/atomicfile.h"
 #include "io/reportfile.h"
+#include "io/system_error.h"
 #include "run/run.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <iterator>
@@ -27,7 +28,7 @@ namespace varkel::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Staged = io::OutputFolder::Staged;
+using Staged = OutputFolder::Staged;
 
 // Records done but not yet in summary.csv, per thread: they wait for a slower row before them.
 constexpr std::size_t rowsPerThread = 64;
@@ -113,7 +114,7 @@ class SummaryFile {
 class Batch {
   public:
     Batch(const BatchSettings& settings, const BatchSinks& sinks, bool hasIds,
-          const io::OutputFolder& folder, SummaryFile& summary)
+          const OutputFolder& folder, SummaryFile& summary)
         : settings_(settings), sinks_(sinks), hasIds_(hasIds), folder_(folder), summary_(summary),
           slots_(std::max(1u, settings.jobs) * rowsPerThread) {}
     static_assert(rowsPerTake <= rowsPerThread);
@@ -139,7 +140,7 @@ class Batch {
     const BatchSettings& settings_;
     const BatchSinks& sinks_;
     const bool hasIds_;
-    const io::OutputFolder& folder_;
+    const OutputFolder& folder_;
     SummaryFile& summary_;
 
     std::mutex tableMutex_; // the table, its ids and admitted_
@@ -370,8 +371,7 @@ BatchOutcome failedBatch(const BatchSinks& sinks, int status, const std::string&
 }
 
 BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv::Reader& reader,
-                     const csv::Record& head, const io::OutputFolder& folder,
-                     SummaryFile& summary) {
+                     const csv::Record& head, const OutputFolder& folder, SummaryFile& summary) {
     const HeaderResult header = readHeader(head, settings.ignoreUnknownColumns);
     const bool sectionSix = settings.options.sectionSix;
     summary.add(summaryHead(sectionSix));
@@ -419,7 +419,7 @@ BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     struct stat tableFile {};
     if (table.get() < 0 || ::fstat(table.get(), &tableFile) != 0)
         return failedBatch(sinks, exitBadInput,
-                           "无法读取表格“" + settings.table + "”：" + strerrordesc_np(errno));
+                           "无法读取表格“" + settings.table + "”：" + io::systemErrorText(errno));
     csv::Reader reader([fd = table.get()](char* buffer, std::size_t room) {
         for (;;) {
             const ssize_t n = ::read(fd, buffer, room);
@@ -429,8 +429,7 @@ BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     const std::optional<csv::Record> head = reader.next();
     if (!head)
         return failedBatch(sinks, exitBadInput, "表格“" + settings.table + "”是空的：没有表头");
-    Result<io::OutputFolder> folder =
-        io::OutputFolder::open(settings.outDir, booksInFlight(settings.jobs));
+    Result<OutputFolder> folder = OutputFolder::open(settings.outDir, booksInFlight(settings.jobs));
     if (!folder) return failedBatch(sinks, exitWriteFailed, folder.error().message);
     // Compared as files, not as paths: no output may replace the table, whatever its name.
     folder->protect({tableFile.st_dev, tableFile.st_ino});

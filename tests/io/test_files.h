@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,7 +90,7 @@ class TempDir {
 // counts are atomic, as a batch writes from many threads.
 class FailingCalls {
   public:
-    enum class Call { Write, Fdatasync, Syncfs, Rename };
+    enum class Call { Open, Write, Fdatasync, Fsync, Syncfs, Rename, Unlink };
 
     // chunk: writes take at most that many bytes each, as a short write does (0: all).
     FailingCalls(Call call, int error, int from, bool once = false, std::size_t chunk = 0)
@@ -102,11 +103,14 @@ class FailingCalls {
         s.once = once;
         s.count = 0;
         io::FileCalls& calls = io::fileCalls();
+        if (call == Call::Open) calls.open = &open;
         if (call == Call::Write) calls.write = &write;
         if (call == Call::Fdatasync) calls.fdatasync = &fdatasync;
+        if (call == Call::Fsync) calls.fsync = &fsync;
         if (call == Call::Syncfs) calls.syncfs = &syncfs;
         if (call == Call::Rename) calls.rename = &rename;
         if (call == Call::Rename) calls.link = &link; // what names a file, either way
+        if (call == Call::Unlink) calls.unlink = &unlink;
     }
     ~FailingCalls() { io::fileCalls() = saved_; }
     FailingCalls(const FailingCalls&) = delete;
@@ -134,18 +138,25 @@ class FailingCalls {
         errno = s.error;
         return true;
     }
+    static int open(int folder, const char* name, int flags, mode_t mode) {
+        return fails() ? -1 : ::openat(folder, name, flags, mode);
+    }
     static ssize_t write(int fd, const void* data, std::size_t size) {
         if (fails()) return -1;
         const std::size_t chunk = state().chunk;
         return ::write(fd, data, chunk > 0 && chunk < size ? chunk : size);
     }
     static int fdatasync(int fd) { return fails() ? -1 : ::fdatasync(fd); }
+    static int fsync(int fd) { return fails() ? -1 : ::fsync(fd); }
     static int syncfs(int fd) { return fails() ? -1 : ::syncfs(fd); }
     static int rename(int a, const char* from, int b, const char* to, unsigned flags) {
         return fails() ? -1 : ::renameat2(a, from, b, to, flags);
     }
     static int link(int a, const char* from, int b, const char* to, int flags) {
         return fails() ? -1 : ::linkat(a, from, b, to, flags);
+    }
+    static int unlink(int folder, const char* name) {
+        return fails() ? -1 : ::unlinkat(folder, name, 0);
     }
 
     io::FileCalls saved_;
