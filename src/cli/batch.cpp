@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "cli/output_folder.h"
 #include "io/atomicfile.h"
+#include "io/posix_calls.h"
 #include "io/reportfile.h"
 #include "io/system_error.h"
 #include "run/run.h"
@@ -417,9 +418,13 @@ class Descriptor {
 BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     const Descriptor table(::open(settings.table.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat tableFile {};
+    const auto unreadable = [&](const std::string& why) {
+        return failedBatch(sinks, exitBadInput, "无法读取表格“" + settings.table + "”：" + why);
+    };
     if (table.get() < 0 || ::fstat(table.get(), &tableFile) != 0)
-        return failedBatch(sinks, exitBadInput,
-                           "无法读取表格“" + settings.table + "”：" + io::systemErrorText(errno));
+        return unreadable(io::systemErrorText(errno));
+    // A folder reads as nothing: said at once, before the output folder is touched.
+    if (S_ISDIR(tableFile.st_mode)) return unreadable(io::kindOf(tableFile.st_mode));
     csv::Reader reader([fd = table.get()](char* buffer, std::size_t room) {
         for (;;) {
             const ssize_t n = ::read(fd, buffer, room);

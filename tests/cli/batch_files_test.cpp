@@ -255,6 +255,22 @@ TEST(BatchFiles, IdsASpreadsheetWouldRunStandAfterAQuoteInTheSummaryOnly) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("out/") + book)) << book;
 }
 
+// A table that cannot be read says why in Chinese, and the output folder is not touched.
+TEST(BatchFiles, ATableThatCannotBeReadIsRefusedAndNothingIsWritten) {
+    TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("none.csv"), "无法读取表格“" + dir.file("none.csv") + "”：文件或文件夹不存在"},
+        {dir.path(), "无法读取表格“" + dir.path() + "”：是文件夹"},
+    };
+    for (const auto& [table, message] : cases) {
+        SCOPED_TRACE(table);
+        const Batched b = batch(table, dir.file("out"));
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        EXPECT_EQ(b.messages, std::vector<std::string>{message});
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+    }
+}
+
 struct EncodingCase {
     std::string bytes;
     const char* named; // in the message
