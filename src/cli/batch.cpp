@@ -437,7 +437,7 @@ BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     Result<OutputFolder> folder = OutputFolder::open(settings.outDir, booksInFlight(settings.jobs));
     if (!folder) return failedBatch(sinks, exitWriteFailed, folder.error().message);
     // Compared as files, not as paths: no output may replace the table, whatever its name.
-    folder->protect({tableFile.st_dev, tableFile.st_ino});
+    folder->protect({io::fileIdOf(tableFile), "正在读取的表格"});
     Result<io::AtomicFile> summaryFile = folder->openFile("summary.csv", "汇总表");
     if (!summaryFile) return failedBatch(sinks, exitWriteFailed, summaryFile.error().message);
     SummaryFile summary(std::move(*summaryFile), sinks);

@@ -117,6 +117,7 @@ int writeBatch(const Options& o) {
 
 int main(int argc, char** argv) {
     using namespace varkel::cli;
+    varkel::io::removeTemporariesOnSignals();
     const ParseResult parsed = parseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!parsed.ok()) {
         std::fprintf(stderr, "%s\n%s", parsed.error().message.c_str(), usageText().c_str());

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace varkel::cli {
 
@@ -17,12 +18,10 @@ using io::kindOf;
 
 namespace {
 
-bool sameFile(const struct stat& st, const std::optional<io::FileId>& id) {
-    return id && io::fileIdOf(st) == *id;
-}
-
-mode_t keptMode(const struct stat& old) {
-    return old.st_mode & 0777;
+const io::ReadFile* sameFile(const struct stat& st, const std::vector<io::ReadFile>& inputs) {
+    for (const io::ReadFile& input : inputs)
+        if (input.id == io::fileIdOf(st)) return &input;
+    return nullptr;
 }
 
 } // namespace
@@ -30,7 +29,7 @@ mode_t keptMode(const struct stat& old) {
 struct OutputFolder::State {
     std::string path;
     int fd = -1;
-    std::optional<io::FileId> never;
+    std::vector<io::ReadFile> inputs;
     bool unnamed = false; // staged files are O_TMPFILE
 
     State() = default;
@@ -122,8 +121,8 @@ const std::string& OutputFolder::path() const {
     return s_->path;
 }
 
-void OutputFolder::protect(io::FileId file) {
-    s_->never = file;
+void OutputFolder::protect(io::ReadFile file) {
+    s_->inputs.push_back(std::move(file));
 }
 
 Result<OutputFolder::Staged> OutputFolder::stage(std::string_view name,
@@ -179,11 +178,11 @@ Status OutputFolder::place(Staged& staged) const {
     struct stat st {};
     const bool exists = ::fstatat(fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(st.st_mode)) return s_->error(staged.name_, kindOf(st.st_mode));
-    if (exists && sameFile(st, s_->never))
-        return s_->error(staged.name_, "是正在读取的表格，不能替换");
+    if (const io::ReadFile* input = exists ? sameFile(st, s_->inputs) : nullptr)
+        return s_->error(staged.name_, "是" + input->what + "，不能替换");
     if (staged.fd_ >= 0) {
-        if (exists && ::fchmod(staged.fd_, keptMode(st)) != 0)
-            return s_->error(staged.name_, because(errno, "设置文件权限"));
+        if (exists && io::keepOwnerAndMode(staged.fd_, st) != 0)
+            return s_->error(staged.name_, because(errno, "设置文件的所有者和权限"));
         for (int attempt = 0; staged.temporary_.empty(); ++attempt) {
             const std::string temporary = io::temporaryName(staged.name_);
             if (s_->link(staged.fd_, temporary.c_str()) == 0)
@@ -191,8 +190,8 @@ Status OutputFolder::place(Staged& staged) const {
             else if (errno != EEXIST || attempt == 100)
                 return s_->error(staged.name_, because(errno, "命名文件"));
         }
-    } else if (exists && ::fchmodat(fd, staged.temporary_.c_str(), keptMode(st), 0) != 0) {
-        return s_->error(staged.name_, because(errno, "设置文件权限"));
+    } else if (exists && io::keepOwnerAndModeAt(fd, staged.temporary_.c_str(), st) != 0) {
+        return s_->error(staged.name_, because(errno, "设置文件的所有者和权限"));
     }
     // Whatever stands there now is replaced itself, a link included, never written through.
     if (fileCalls().rename(fd, staged.temporary_.c_str(), fd, to, 0) != 0)
@@ -209,7 +208,7 @@ Status OutputFolder::syncNames() const {
 }
 
 Result<io::AtomicFile> OutputFolder::openFile(std::string_view name, std::string_view what) const {
-    io::FileTarget target{s_->pathOf(name), io::Existing::RegularOnly, what, s_->never};
+    io::FileTarget target{s_->pathOf(name), io::Existing::RegularOnly, what, s_->inputs};
     return io::AtomicFile::open(target);
 }
 

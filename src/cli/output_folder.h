@@ -39,7 +39,7 @@ class OutputFolder {
 
     // A file that must never be replaced, such as the table being read: a name that holds it
     // is refused.
-    void protect(io::FileId file);
+    void protect(io::ReadFile file);
 
     // A file written but not placed; dropped, it is removed.
     class Staged {

@@ -1,19 +1,16 @@
 #include "io/atomicfile.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace varkel::io {
 namespace {
@@ -33,24 +30,140 @@ std::optional<Place> placeOf(const std::string& path) {
     return p;
 }
 
-// The mode bits a replacement takes from the file it replaces: the permissions, not the set-id
-// bits, which the new owner must not inherit.
-mode_t keptMode(const struct stat& old) {
-    return old.st_mode & 0777;
+// The descriptor of this process that a path names, whatever it is open on: /dev/stdin,
+// /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, /proc/thread-self/fd/N and
+// /proc/<this process>/fd/N, with repeated slashes and "." steps allowed.
+std::optional<int> namedDescriptor(std::string_view path) {
+    if (!path.starts_with('/')) return std::nullopt;
+    std::string clean;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view step = path.substr(at, end - at);
+        if (!step.empty() && step != ".") clean.append("/").append(step);
+        at = end + 1;
+    }
+    if (clean == "/dev/stdin") return 0;
+    if (clean == "/dev/stdout") return 1;
+    if (clean == "/dev/stderr") return 2;
+    const std::string self = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (const std::string_view folder :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+          std::string_view("/proc/thread-self/fd/"), std::string_view(self)}) {
+        if (!clean.starts_with(folder)) continue;
+        const std::string_view digits = std::string_view(clean).substr(folder.size());
+        int fd = -1;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+            return std::nullopt;
+        return fd;
+    }
+    return std::nullopt;
 }
 
-bool sameFile(const struct stat& st, const std::optional<FileId>& id) {
-    return id && st.st_dev == id->device && st.st_ino == id->inode;
+// The temporaries of this process that have a name, for a signal handler to remove: fixed
+// slots in static storage, since a handler may neither take a lock nor allocate.
+struct NamedTemporary {
+    std::atomic<int> folder{-1}; // -1: free; -2: being filled
+    char name[256] = {};
+};
+constexpr std::size_t namedTemporarySlots = 16;
+NamedTemporary namedTemporaries[namedTemporarySlots];
+
+// A slot for the name, or -1 when all are taken (the name is then only removed by the writer).
+int holdName(int folder, const std::string& name) {
+    if (name.size() >= sizeof NamedTemporary::name) return -1;
+    for (std::size_t i = 0; i < namedTemporarySlots; ++i) {
+        int free = -1;
+        if (!namedTemporaries[i].folder.compare_exchange_strong(free, -2)) continue;
+        std::memcpy(namedTemporaries[i].name, name.c_str(), name.size() + 1);
+        namedTemporaries[i].folder.store(folder);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void releaseName(int& slot) {
+    if (slot >= 0) namedTemporaries[slot].folder.store(-1);
+    slot = -1;
+}
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void removeNamedTemporaries(int signal) {
+    const int saved = errno;
+    for (NamedTemporary& t : namedTemporaries)
+        if (const int folder = t.folder.load(); folder >= 0) ::unlinkat(folder, t.name, 0);
+    errno = saved;
+    // The handler was reset to the default as it was called: raised again, the signal ends the
+    // program as it would have, once this returns.
+    ::raise(signal);
+}
+
+// Holds the ending signals back on this thread while a name comes into being and is
+// recorded, or is given up and forgotten, so that a handler never finds one without the other.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int s : endingSignals)
+            sigaddset(&held, s);
+        pthread_sigmask(SIG_BLOCK, &held, &saved_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_{};
+};
+
+bool isRegular(const std::optional<struct stat>& st) {
+    return st && S_ISREG(st->st_mode);
 }
 
 } // namespace
 
+std::optional<ReadFile> readFileAt(const std::string& path, std::string what) {
+    const std::optional<FileId> id = fileIdOf(path);
+    if (!id) return std::nullopt;
+    return ReadFile{*id, std::move(what)};
+}
+
+std::optional<Landing> landingOf(const std::string& path) {
+    if (path.empty() || namedDescriptor(path)) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (writtenDirectly(st.st_mode)) return std::nullopt;
+        return Landing{fileIdOf(st), {}};
+    }
+    struct stat link {};
+    if (errno != ENOENT || ::lstat(path.c_str(), &link) == 0) return std::nullopt; // dangling
+    const std::optional<Place> place = placeOf(path);
+    if (!place) return std::nullopt;
+    const std::optional<FileId> folder = fileIdOf(place->folder);
+    if (!folder) return std::nullopt;
+    return Landing{*folder, place->name};
+}
+
+const ReadFile* replacedInput(const std::string& path, const std::vector<ReadFile>& inputs) {
+    const std::optional<Landing> landing = landingOf(path);
+    if (!landing || !landing->name.empty()) return nullptr;
+    for (const ReadFile& input : inputs)
+        if (input.id == landing->file) return &input;
+    return nullptr;
+}
+
 struct AtomicFile::State {
     FileTarget target;
-    int folder = -1; // -1 for a device written directly
+    int folder = -1; // -1 for a device or descriptor written directly
     int fd = -1;
+    bool ownsFd = true;    // false for a descriptor the process had open already
     std::string name;      // in the folder
-    std::string temporary; // empty for a device
+    bool unnamed = false;  // the bytes are in an O_TMPFILE file
+    std::string temporary; // its name while it has one; empty for a device
+    int held = -1;         // the slot that holds the temporary's name for a signal
+    bool replaces = false; // a regular file stands at the name
     bool broken = false;   // a write failed: the file can only be dropped
     bool placed = false;
 
@@ -58,13 +171,54 @@ struct AtomicFile::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
-        if (fd >= 0) ::close(fd);
-        if (!placed && !temporary.empty()) fileCalls().unlink(folder, temporary.c_str());
+        if (fd >= 0 && ownsFd) ::close(fd);
+        if (!placed && !temporary.empty()) {
+            EndingSignalsHeld heldBack;
+            fileCalls().unlink(folder, temporary.c_str());
+            releaseName(held);
+        }
         if (folder >= 0) ::close(folder);
     }
 
     Error error(std::string_view why) const { return writeFailure(target.what, target.path, why); }
     Error error(int e, const char* step) const { return error(because(e, step)); }
+
+    // The bytes as a file of the folder: without a name where the file system allows it.
+    Status create() {
+        fd = createUnnamed(folder);
+        if (fd >= 0) {
+            unnamed = true;
+            return {};
+        }
+        EndingSignalsHeld heldBack;
+        fd = createTemporary(folder, name, temporary);
+        if (fd < 0) {
+            const int e = errno;
+            temporary.clear();
+            return error(e, "创建临时文件");
+        }
+        held = holdName(folder, temporary);
+        return {};
+    }
+
+    // An unnamed file takes the target's name at once when that is free; else it takes a
+    // temporary name first, to be renamed over the file there.
+    Status giveName() {
+        if (!replaces) {
+            if (linkUnnamed(fd, folder, name.c_str()) == 0) return placed = true, Status{};
+            if (errno != EEXIST) return error(errno, "命名文件");
+        }
+        EndingSignalsHeld heldBack;
+        for (int attempt = 0; temporary.empty(); ++attempt) {
+            const std::string t = temporaryName(name);
+            if (linkUnnamed(fd, folder, t.c_str()) == 0)
+                temporary = t;
+            else if (errno != EEXIST || attempt == 100)
+                return error(errno, "命名文件");
+        }
+        held = holdName(folder, temporary);
+        return {};
+    }
 };
 
 AtomicFile::AtomicFile(std::unique_ptr<State> state) : s_(std::move(state)) {}
@@ -80,6 +234,17 @@ Result<AtomicFile> AtomicFile::open(const FileTarget& target) {
     std::string resolved = path;
     std::optional<struct stat> old;
     if (target.existing == Existing::FollowLinks) {
+        if (const std::optional<int> descriptor = namedDescriptor(path)) {
+            // Written as it stands, never reopened: a file the shell opened for appending is
+            // appended to, and what was written before the report stays.
+            const int flags = ::fcntl(*descriptor, F_GETFL);
+            if (flags < 0) return s->error("描述符 " + std::to_string(*descriptor) + " 没有打开");
+            if ((flags & O_ACCMODE) == O_RDONLY)
+                return s->error("描述符 " + std::to_string(*descriptor) + " 只能读，不能写");
+            s->fd = *descriptor;
+            s->ownsFd = false;
+            return AtomicFile(std::move(s));
+        }
         struct stat st {};
         const bool exists = ::lstat(path.c_str(), &st) == 0;
         if (!exists) {
@@ -131,14 +296,12 @@ Result<AtomicFile> AtomicFile::open(const FileTarget& target) {
             return s->error(errno, "查看文件");
         }
     }
-    if (old && sameFile(*old, target.never)) return s->error("是正在读取的表格，不能替换");
-    s->fd = createTemporary(s->folder, s->name, s->temporary);
-    if (s->fd < 0) {
-        const int e = errno;
-        s->temporary.clear();
-        return s->error(e, "创建临时文件");
-    }
-    if (old && ::fchmod(s->fd, keptMode(*old)) != 0) return s->error(errno, "设置文件权限");
+    s->replaces = isRegular(old);
+    if (old)
+        for (const ReadFile& input : target.inputs)
+            if (input.id == fileIdOf(*old)) return s->error("是" + input.what + "，不能替换");
+    if (Status created = s->create(); !created) return created.error();
+    if (old && keepOwnerAndMode(s->fd, *old) != 0) return s->error(errno, "设置文件的所有者和权限");
     return AtomicFile(std::move(s));
 }
 
@@ -153,18 +316,26 @@ Status AtomicFile::write(std::string_view bytes) {
 
 Status AtomicFile::commit() {
     State& s = *s_;
-    if (s.broken || s.fd < 0) return s.error("之前的写入已失败");
-    if (s.temporary.empty()) {
+    if (s.broken || s.fd < 0 || s.placed) return s.error("之前的写入已失败");
+    if (s.folder < 0) {
         const int fd = std::exchange(s.fd, -1);
-        if (::close(fd) != 0 && errno != EINTR) return s.error(errno, "写入");
         s.placed = true;
+        if (s.ownsFd && ::close(fd) != 0 && errno != EINTR) return s.error(errno, "写入");
         return {};
     }
     if (fileCalls().fdatasync(s.fd) != 0) return s.error(errno, "同步到磁盘");
-    if (::close(std::exchange(s.fd, -1)) != 0 && errno != EINTR) return s.error(errno, "写入");
-    if (fileCalls().rename(s.folder, s.temporary.c_str(), s.folder, s.name.c_str(), 0) != 0)
-        return s.error(errno, "替换原文件");
-    s.placed = true;
+    if (s.unnamed)
+        if (Status named = s.giveName(); !named) return named;
+    if (!s.placed) {
+        EndingSignalsHeld heldBack;
+        if (fileCalls().rename(s.folder, s.temporary.c_str(), s.folder, s.name.c_str(), 0) != 0)
+            return s.error(errno, "替换原文件");
+        s.placed = true;
+        s.temporary.clear();
+        releaseName(s.held);
+    }
+    if (::close(std::exchange(s.fd, -1)) != 0 && errno != EINTR)
+        return s.error(because(errno, "写入") + "，新文件已替换原文件");
     // The new name reaches the disk too; the file itself is whole already.
     if (fileCalls().fsync(s.folder) != 0 && errno != EINVAL)
         return s.error(because(errno, "同步文件夹") + "，新文件已替换原文件");
@@ -176,6 +347,20 @@ Status writeFile(const FileTarget& target, std::string_view bytes) {
     if (!file) return file.error();
     if (Status written = file->write(bytes); !written) return written;
     return file->commit();
+}
+
+void removeTemporariesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = removeNamedTemporaries;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int s : endingSignals)
+        sigaddset(&action.sa_mask, s);
+    for (const int s : endingSignals) {
+        struct sigaction current {};
+        if (::sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        ::sigaction(s, &action, nullptr);
+    }
 }
 
 } // namespace varkel::io

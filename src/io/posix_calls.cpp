@@ -149,6 +149,13 @@ int keepOwnerAndMode(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 0777);
 }
 
+int keepOwnerAndModeAt(int folder, const char* name, const struct stat& old) {
+    if (::geteuid() == 0 &&
+        ::fchownat(folder, name, old.st_uid, old.st_gid, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    return ::fchmodat(folder, name, old.st_mode & 0777, 0);
+}
+
 Status makeFolders(const std::string& path, mode_t mode) {
     const auto error = [&path](int e) {
         return Status(Error{"无法创建文件夹“" + path + "”：" + because(e, "创建文件夹"), {}, {}});

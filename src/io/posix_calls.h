@@ -87,6 +87,8 @@ int openFolder(const std::string& path);
 // not inherit) and, when the program runs as root, its owner and group first, so that the
 // file stays its owner's. 0, or -1 with errno set.
 int keepOwnerAndMode(int fd, const struct stat& old);
+// The same for a file of the folder by its name.
+int keepOwnerAndModeAt(int folder, const char* name, const struct stat& old);
 
 // Creates the folder and the folders above it that are missing, with the given mode.
 Status makeFolders(const std::string& path, mode_t mode);

@@ -71,7 +71,7 @@ TEST(OutputFolder, ANameHoldingALinkAnotherKindOrTheProtectedFileIsRefused) {
         ASSERT_TRUE(folder.ok());
         struct stat table {};
         ASSERT_EQ(::stat(dir.file("table.csv").c_str(), &table), 0);
-        folder->protect(io::fileIdOf(table));
+        folder->protect({io::fileIdOf(table), "正在读取的表格"});
         ASSERT_EQ(::symlink("../outside.txt", dir.file("out/link.txt").c_str()), 0);
         ASSERT_EQ(::symlink("../none.txt", dir.file("out/dangling.txt").c_str()), 0);
         ASSERT_EQ(::mkdir(dir.file("out/folder.txt").c_str(), 0755), 0);
