@@ -438,6 +438,8 @@ BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     if (!folder) return failedBatch(sinks, exitWriteFailed, folder.error().message);
     // Compared as files, not as paths: no output may replace the table, whatever its name.
     folder->protect({io::fileIdOf(tableFile), "正在读取的表格"});
+    for (const io::ReadFile& input : settings.inputs)
+        folder->protect(input);
     Result<io::AtomicFile> summaryFile = folder->openFile("summary.csv", "汇总表");
     if (!summaryFile) return failedBatch(sinks, exitWriteFailed, summaryFile.error().message);
     SummaryFile summary(std::move(*summaryFile), sinks);

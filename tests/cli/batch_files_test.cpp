@@ -43,7 +43,11 @@ struct Batched {
 };
 
 Batched batch(const std::string& table, const std::string& out, unsigned jobs = 2) {
-    BatchSettings s{table, out, jobs, date, io::Encoding::Gbk, Fields{}, false, {}};
+    BatchSettings s;
+    s.table = table;
+    s.outDir = out;
+    s.jobs = jobs;
+    s.date = date;
     Batched b;
     const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
     b.outcome = runBatch(s, sinks);

@@ -123,8 +123,14 @@ Batched runTable(const QString& dir, const std::string& table, unsigned jobs,
                  RunOptions options = {}) {
     put(dir + "/table.csv", table);
     const std::string folder = QFile::encodeName(dir).toStdString();
-    BatchSettings s{folder + "/table.csv", folder + "/out", jobs, date, io::Encoding::Gbk, base,
-                    ignoreUnknownColumns,  options};
+    BatchSettings s;
+    s.table = folder + "/table.csv";
+    s.outDir = folder + "/out";
+    s.jobs = jobs;
+    s.date = date;
+    s.base = base;
+    s.ignoreUnknownColumns = ignoreUnknownColumns;
+    s.options = options;
     Batched b;
     const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
     b.outcome = runBatch(s, sinks);
