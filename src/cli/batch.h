@@ -4,6 +4,7 @@
 
 #include "calc/fields.h"
 #include "cli/options.h"
+#include "cli/run_notes.h"
 #include "io/atomicfile.h"
 #include "io/encoding.h"
 #include "io/project.h"
@@ -30,6 +31,7 @@ struct BatchSettings {
     std::vector<io::ReadFile> inputs; // files besides the table that no output may replace
     Formats formats;                  // <id>.txt, <id>.rtf or both
     io::ProjectTexts project;         // the texts of the project columns the table lacks
+    GivenTexts givenBase;             // Hw and n1 of base were given, not defaults
 };
 
 struct Progress {

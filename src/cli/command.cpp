@@ -66,6 +66,10 @@ std::string outputConflict(const Options& o, const std::vector<io::ReadFile>& in
     return {};
 }
 
+GivenTexts givenTexts(const Options& o) {
+    return {o.givenFields.count("Hw") > 0, o.givenFields.count("n1") > 0};
+}
+
 // Nothing is written anywhere until the run has succeeded. -o follows a link to the file it
 // names, writes a device, a FIFO or an open descriptor as it is, and never replaces an input.
 int writeReport(const Options& o, const std::vector<io::ReadFile>& inputs) {
@@ -84,7 +88,7 @@ int writeReport(const Options& o, const std::vector<io::ReadFile>& inputs) {
             ? io::writeFile({*o.outFile, io::Existing::FollowLinks, "报告文件", inputs}, bytes)
             : writeStdout(bytes);
     if (!written) return fail(exitWriteFailed, written.error().message);
-    for (const std::string& note : runNotes(o.fields, *run))
+    for (const std::string& note : runNotes(o.fields, givenTexts(o), *run))
         say(note);
     return exitOk;
 }
@@ -163,6 +167,7 @@ int writeBatch(const Options& o, const std::vector<io::ReadFile>& inputs) {
     settings.inputs = inputs;
     settings.formats = o.effectiveFormats();
     settings.project = o.project;
+    settings.givenBase = givenTexts(o);
     Terminal terminal;
     BatchSinks sinks{[&terminal](const std::string& m) { terminal.message(m); }, {}};
     if (stderrIsTerminal())

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 
 namespace varkel::cli {
 namespace {
@@ -47,6 +46,7 @@ std::string setText(Options& o, std::string_view arg) {
     if (eq == std::string_view::npos) return "参数“" + std::string(arg) + "”不是 NAME=TEXT";
     Assignment a{std::string(arg.substr(0, eq)), std::string(arg.substr(eq + 1))};
     if (!assign(o, a)) return "没有名为“" + a.name + "”的字段、设置或工程信息";
+    if (findField(a.name)) o.givenFields.insert(a.name);
     o.assignments.push_back(std::move(a));
     return {};
 }
@@ -173,6 +173,9 @@ ParseResult parseArguments(const std::vector<std::string_view>& args) {
 }
 
 void useInputSet(Options& o, io::InputSet set) {
+    for (const FieldInfo& f : fieldTable())
+        if (std::find(set.defaulted.begin(), set.defaulted.end(), f.name) == set.defaulted.end())
+            o.givenFields.insert(std::string(f.name));
     o.fields = std::move(set.fields);
     o.run = io::runOptions(set);
     o.run.sectionSix = o.run.sectionSix || o.design;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,7 @@ struct Options {
     // The project texts of the RTF book (project=, item=, designer=, checker=, approver=).
     io::ProjectTexts project;
     std::vector<Assignment> assignments; // every NAME=TEXT, in order
+    std::set<std::string> givenFields;   // the fields NAME=TEXT or the input file gave
     bool design = false;                 // --design: the book includes section 六
     std::optional<std::string>
         inputFile; // --input FILE: the fields and design object to start from

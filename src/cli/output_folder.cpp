@@ -113,6 +113,13 @@ Result<OutputFolder> OutputFolder::open(const std::string& path, std::size_t unn
             ::setrlimit(RLIMIT_NOFILE, &files);
         }
         s->unnamed = files.rlim_cur >= need && s->takesUnnamedFiles();
+        // The table of descriptors takes its full size now: grown later, while other threads
+        // share it, each growth waits for all of them to pass a quiescent point (an RCU grace
+        // period), milliseconds at a time.
+        if (s->unnamed) {
+            const int last = ::fcntl(s->fd, F_DUPFD_CLOEXEC, static_cast<int>(need - 1));
+            if (last >= 0) ::close(last);
+        }
     }
     return OutputFolder(std::move(s));
 }

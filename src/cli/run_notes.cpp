@@ -17,19 +17,21 @@ std::string asGiven(const std::string& text) {
 
 } // namespace
 
-RunChanges changesOf(const Fields& given, const RunOutput& run) {
-    return {changed(given.Hw, run.fields.Hw), changed(given.n1, run.fields.n1)};
+RunChanges changesOf(const Fields& texts, const GivenTexts& given, const RunOutput& run) {
+    return {given.Hw && changed(texts.Hw, run.fields.Hw),
+            given.n1 && changed(texts.n1, run.fields.n1)};
 }
 
-std::vector<std::string> runNotes(const Fields& given, const RunOutput& run) {
-    const RunChanges changes = changesOf(given, run);
+std::vector<std::string> runNotes(const Fields& texts, const GivenTexts& given,
+                                  const RunOutput& run) {
+    const RunChanges changes = changesOf(texts, given, run);
     std::vector<std::string> notes;
     if (changes.waterLevel)
         notes.push_back("注意：池内水位 Hw 按池深 H0 = " + run.fields.H0 + " mm 计算" +
-                        asGiven(given.Hw));
+                        asGiven(texts.Hw));
     if (changes.columns)
         notes.push_back("注意：敞口水池（h2 = " + run.fields.h2 + "）的支柱数 n1 按 0 计算" +
-                        asGiven(given.n1));
+                        asGiven(texts.n1));
     return notes;
 }
 

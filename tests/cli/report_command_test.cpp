@@ -203,8 +203,8 @@ TEST(ReportCommand, EmptyTextOfAFieldTheRunDoesNotReadIsAccepted) {
     EXPECT_NE(r.out.find("池内水位Hw=2400(mm)"), std::string::npos);
 }
 
-// The run takes Hw as H0 and an open pool's n1 as 0: a text given otherwise is told, one line
-// each, while the book is written as it always was.
+// The run takes Hw as H0 and an open pool's n1 as 0: a text given otherwise (not a default) is
+// told, one line each, while the book is written as it always was.
 TEST(ReportCommand, SaysWhatTheRunChangesOfTheTextsGiven) {
     const std::string hw = "注意：池内水位 Hw 按池深 H0 = ";
     const struct {
@@ -216,6 +216,8 @@ TEST(ReportCommand, SaysWhatTheRunChangesOfTheTextsGiven) {
         {{"Hw=2400.0"}, ""},
         {{"Hw="}, hw + "2400 mm 计算（输入为空）\n"},
         {{"H0=3000", "Hw=3000"}, ""},
+        {{"H0=3000"}, ""}, // the default Hw, which nobody gave
+        {{"h2=0"}, ""},
         {{"h2=0", "n1=4"}, "注意：敞口水池（h2 = 0）的支柱数 n1 按 0 计算（输入为 4）\n"},
         {{"h2=0", "n1=0"}, ""},
         {{"h2=0.0", "Hw=1000", "n1=2", "-o", "r.tmp"},
