@@ -1,7 +1,9 @@
 // What varkel-report does to the files around it, as a shell runs it: standard output and error
 // redirected to files, outputs that are one of its inputs or each other, options given twice,
 // tables that are no tables. After every case the folder holds what it should and nothing else.
+#include "cli/command.h"
 #include "cli/options.h"
+#include "io/atomicfile.h"
 #include "io/input_file.h"
 #include "run/run.h"
 
@@ -12,8 +14,14 @@
 
 #include "../io/test_files.h"
 
+#include <csignal>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace varkel::cli {
 namespace {
@@ -211,6 +219,67 @@ TEST(ReportFiles, NoOutputDestroysWhatTheUserHad) {
         }
         EXPECT_EQ(found, expected);
     }
+}
+
+// -o and --save-input stopped by a signal at each of their file-system calls in turn, both ways
+// of staging: each file is its old bytes or its new ones, whole, and nothing else is left beside
+// them. SIGINT and SIGTERM end the program as the signal does once the named temporary is gone;
+// SIGKILL may leave a temporary named as such.
+TEST(ReportFiles, AWriteStoppedAtAnyCallLeavesEachFileOldOrNewAndNothingBeside) {
+    using testing_files::Staging;
+    const Fields fields = h4000();
+    const std::string report = book(fields), saved = inputFileOf(fields);
+    const struct {
+        const char* what;
+        std::vector<std::string_view> args;
+        Files after; // the new bytes
+    } commands[] = {
+        {"-o", {"H=4000", "-o", "r.txt", "--date", "D"}, {{"r.txt", report}}},
+        {"--save-input", {"H=4000", "--save-input", "f.varkel"}, {{"f.varkel", saved}}},
+        {"both",
+         {"H=4000", "--save-input", "f.varkel", "-o", "r.txt", "--date", "D"},
+         {{"f.varkel", saved}, {"r.txt", report}}},
+    };
+    for (const auto& command : commands)
+        for (const Staging staging : {Staging::Unnamed, Staging::Named})
+            for (const int signal : {SIGINT, SIGTERM, SIGKILL}) {
+                int stopped = 0;
+                for (int n = 1;; ++n) {
+                    SCOPED_TRACE(std::string(command.what) + ", " + testing_files::nameOf(staging) +
+                                 ", " + sigabbrev_np(signal) + " at call " + std::to_string(n));
+                    ASSERT_LT(n, 100) << "the command never ended";
+                    TempDir dir;
+                    for (const auto& [name, bytes] : command.after)
+                        put(dir.file(name), "old " + name);
+                    const int status = testing_files::inChild([&] {
+                        if (::chdir(dir.path().c_str()) != 0) return 99;
+                        io::removeTemporariesOnSignals();
+                        const testing_files::StagingAs as(staging);
+                        const testing_files::SignalAtCall stop(signal, n);
+                        return runCommand(command.args);
+                    });
+                    std::set<std::string> left = namesIn(dir.path());
+                    for (const auto& [name, bytes] : command.after) {
+                        const std::string now = readAll(dir.file(name));
+                        EXPECT_TRUE(now == "old " + name || now == bytes) << name;
+                        if (WIFEXITED(status)) {
+                            EXPECT_TRUE(now == bytes) << name;
+                        }
+                        left.erase(name);
+                    }
+                    if (WIFEXITED(status)) {
+                        EXPECT_EQ(WEXITSTATUS(status), exitOk);
+                        EXPECT_EQ(left, std::set<std::string>{});
+                        break;
+                    }
+                    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+                    ++stopped;
+                    for (const std::string& name : left)
+                        EXPECT_TRUE(signal == SIGKILL && name.find(".part-") != std::string::npos)
+                            << "left beside: " << name;
+                }
+                EXPECT_GE(stopped, 3 * int(command.after.size()));
+            }
 }
 
 } // namespace
