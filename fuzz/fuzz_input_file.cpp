@@ -2,11 +2,13 @@
 //
 // Reading gives either a field set or an error with a message, never a crash. A set that was
 // read writes back (unless the written file would pass the size limit), and the written bytes
-// read as the same set, its design object included, and write the same bytes again. A message
-// is valid UTF-8, as a window needs it, and names a field or a setting when it names anything.
+// read as the same set, its design object, project texts and other members included, and write
+// the same bytes again. A message is valid UTF-8, as a window needs it, and names a field, a
+// setting or a project text when it names anything.
 
 #include "design/settings.h"
 #include "io/input_file.h"
+#include "io/project.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -106,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!e.message.empty(), "error without a message");
         require(validUtf8(e.message), "message is not UTF-8: " + e.message);
         require(e.field.empty() || varkel::findField(e.field) ||
-                    varkel::design::findSetting(e.field),
-                "error names no field or setting: " + e.field);
+                    varkel::design::findSetting(e.field) || varkel::io::findProjectText(e.field),
+                "error names no field, setting or project text: " + e.field);
         return 0;
     }
     checkDefaulted(*read);
@@ -124,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             (again.ok() ? std::string() : again.error().message) + "\n" + *written);
     require(sameFields(again->fields, read->fields), "fields differ after a save:\n" + *written);
     require(again->otherMembers == read->otherMembers, "other members differ after a save");
+    require(again->project == read->project, "project texts differ after a save");
+    require(varkel::io::checkProjectTexts(read->project).ok(), "a project text read is refused");
     require(again->defaulted.empty(), "a written file lacks fields");
     require(again->design.has_value() == read->design.has_value(),
             "the design object comes or goes with a save");

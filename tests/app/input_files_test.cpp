@@ -219,7 +219,7 @@ class InputFilesTest : public QObject {
     void refusedFileChangesNothing_data() {
         QTest::addColumn<QByteArray>("bytes"); // empty: no such file
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no such file") << QByteArray() << "文件不存在";
+        QTest::newRow("no such file") << QByteArray() << "文件或文件夹不存在";
         QTest::newRow("not JSON") << QByteArray("{\n  \"format\": \"varkel-pool\",\n  oops\n}\n")
                                   << "第 3 行";
         QTest::newRow("another format")
