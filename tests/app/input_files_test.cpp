@@ -627,7 +627,8 @@ class InputFilesTest : public QObject {
         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(on, &drop);
         QVERIFY(drop.isAccepted());
-        QTRY_COMPARE(form_->filePath(), file);
+        QCoreApplication::sendPostedEvents(); // the queued open
+        QCOMPARE(form_->filePath(), file);
         QCOMPARE(text("H0"), QStringLiteral("3300"));
         QVERIFY(dialogs_.warnings.isEmpty());
     }
@@ -652,7 +653,8 @@ class InputFilesTest : public QObject {
         QVERIFY(!enter.isAccepted());
         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form_.get(), &drop);
-        QTest::qWait(10);
+        // An accepted drop opens its file from a queued call: deliver whatever was queued.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(form_->filePath(), QString());
         QCOMPARE(text("H0"), QStringLiteral("2400"));
     }

@@ -301,14 +301,14 @@ class InputWindowTest : public QObject {
         showForm();
         auto* sketch = control<PictureView>("Image1");
         QVERIFY(sketch);
-        QTRY_VERIFY(!sketch->drawn().isNull());
+        waitUntil([&] { return !sketch->drawn().isNull(); });
         const qint64 drawn = sketch->drawn().cacheKey();
         int paints = 0;
         const PaintWatcher watcher(sketch, [&] { ++paints; });
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         emit shownWindow<ResultsWindow>()->returned();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        QTRY_VERIFY(paints > 0);
+        waitUntil([&] { return paints > 0; });
         QCOMPARE(sketch->drawn().cacheKey(), drawn);
     }
 
@@ -415,8 +415,9 @@ class InputWindowTest : public QObject {
         showForm();
         QVERIFY(!firstPaint);
         QVERIFY(!lateAtFirstPaint);
-        QTRY_VERIFY(
-            std::all_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); }));
+        waitUntil([&] {
+            return std::all_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); });
+        });
         QVERIFY(!form_->windowIcon().pixmap(32, 32).isNull());
         const QTextBlockFormat lines = verse->document()->lastBlock().blockFormat();
         QCOMPARE(lines.alignment(), Qt::AlignHCenter);

@@ -52,7 +52,7 @@ QString pdfText(const QString& path) {
     if (program.isEmpty()) return {};
     QProcess p;
     p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput()).remove(u'\f');
 }
 
@@ -62,7 +62,7 @@ QStringList pdfPages(const QString& path) {
     if (program.isEmpty()) return {};
     QProcess p;
     p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     pages.removeLast(); // after the last page's form feed
     return pages;
