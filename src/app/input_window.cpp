@@ -44,8 +44,12 @@ QString qstr(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QString title() {
-    return QString::fromUtf16(applicationTitle);
+// A refused run's message box is titled with what kept the run from its book: a field or a
+// setting that does not read, a computation that broke off, or the report file.
+QString refusalTitle(const Error& error) {
+    if (!error.field.empty()) return QStringLiteral("输入错误");
+    if (!error.quantity.empty()) return QStringLiteral("计算中断");
+    return QStringLiteral("无法写入报告文件");
 }
 
 const QString windowCaption = QStringLiteral("Varkel程序V2.2版    2002年7月23日更新");
@@ -391,7 +395,7 @@ void InputWindow::openRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         removeRecentFile(path);
         dialogs_.warning(
-            this, title(),
+            this, QStringLiteral("文件不存在"),
             QStringLiteral("文件“%1”已不存在，已从最近打开的文件中删除。").arg(shownPath(path)));
         return;
     }
@@ -504,7 +508,8 @@ void InputWindow::updateTitle() {
 bool InputWindow::openFile(const QString& path) {
     const Result<io::InputSet> set = io::readInputFile(nativePath(path));
     if (!set) {
-        dialogs_.warning(this, title(), QString::fromStdString(set.error().message));
+        dialogs_.warning(this, QStringLiteral("无法打开"),
+                         QString::fromStdString(set.error().message));
         return false;
     }
     if (!changesSettled()) return false;
@@ -524,7 +529,7 @@ bool InputWindow::openFile(const QString& path) {
     if (set->design && !set->design->defaulted.empty())
         notes << QStringLiteral("输入文件“%1”的 design 中没有 %2，已取默认值。")
                      .arg(shownPath(path), names(set->design->defaulted));
-    if (!notes.isEmpty()) dialogs_.message(this, title(), notes.join(u'\n'));
+    if (!notes.isEmpty()) dialogs_.message(this, QStringLiteral("已取默认值"), notes.join(u'\n'));
     return true;
 }
 
@@ -557,7 +562,8 @@ bool InputWindow::writeFile(const QString& path) {
     // What a newer version added to the file stays in it.
     if (file_) set.otherMembers = file_->otherMembers;
     if (const Status written = io::writeInputFile(nativePath(path), set); !written) {
-        dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
+        dialogs_.warning(this, QStringLiteral("无法保存"),
+                         QString::fromStdString(written.error().message));
         return false;
     }
     file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design,
@@ -570,7 +576,7 @@ bool InputWindow::changesSettled() {
     if (!isModified()) return true;
     const QString question =
         QStringLiteral("输入已经改动，是否保存到“%1”？").arg(QFileInfo(file_->path).fileName());
-    switch (dialogs_.askToSave(this, title(), question)) {
+    switch (dialogs_.askToSave(this, QStringLiteral("输入已改动"), question)) {
     case SaveAnswer::Save:
         return save();
     case SaveAnswer::Discard:
@@ -583,34 +589,29 @@ bool InputWindow::changesSettled() {
 
 void InputWindow::calculate() {
     const RunOptions options{design().sectionSix, design().settings};
-    const Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText(), options);
-    if (!run) return refuse(QString::fromStdString(run.error().message), run.error().field);
+    Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText(), options);
+    if (!run) return refuse(run.error());
     showFieldTexts(run->fields);
-    if (showReport()) hide();
+    showReport(std::make_shared<const RunOutput>(std::move(*run)));
+    hide();
 }
 
-void InputWindow::refuse(const QString& error, std::string_view fieldName) {
-    dialogs_.warning(this, title(), error);
-    if (fieldName.empty()) return;
-    if (QComboBox* box = field(fieldName)) {
+void InputWindow::refuse(const Error& error) {
+    dialogs_.warning(this, refusalTitle(error), QString::fromStdString(error.message));
+    if (error.field.empty()) return;
+    if (QComboBox* box = field(error.field)) {
         box->setFocus(Qt::OtherFocusReason);
         box->lineEdit()->selectAll();
     }
 }
 
-bool InputWindow::showReport() {
+void InputWindow::showReport(std::shared_ptr<const RunOutput> run) {
     if (!results_) {
         results_ = std::make_unique<ResultsWindow>(dialogs_);
         connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
-    const Result<std::string> path = io::reportFilePath();
-    if (auto error = path ? results_->loadReport(QFile::decodeName(path->c_str()))
-                          : QString::fromStdString(path.error().message)) {
-        dialogs_.warning(this, title(), *error);
-        return false;
-    }
+    results_->showBook(std::move(run));
     results_->show();
-    return true;
 }
 
 void InputWindow::showDescription() {

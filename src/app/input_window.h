@@ -97,8 +97,8 @@ class InputWindow : public QMainWindow {
     // True when nothing is lost: no changes, or they were saved or given up.
     bool changesSettled();
     void updateTitle();
-    void refuse(const QString& error, std::string_view fieldName);
-    bool showReport();
+    void refuse(const Error& error);
+    void showReport(std::shared_ptr<const RunOutput> run);
     void endProgram();
     // Once the window has been painted: its icon, the verse and the credits.
     void addLateParts();

@@ -2,6 +2,7 @@
 // test runs under C.UTF-8), the first save dialog without a list of types, and the printer
 // dialog with the page range the program prints.
 #include "app/dialogs.h"
+#include "app/results_window.h"
 #include "app/translations.h"
 
 #include <QApplication>
@@ -157,6 +158,28 @@ class DialogsTest : public QObject {
                  std::optional<QString>(existing.fileName()));
         QVERIFY(opening);
         QCOMPARE(startsAt, QStringList{existing.fileName()});
+    }
+
+    // The book's save dialog adds ".rtf" to a name typed without a suffix, and keeps another
+    // suffix as typed.
+    void bookNameGetsItsSuffix_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no suffix") << u"计算书"_qs << u"计算书.rtf"_qs;
+        QTest::newRow("rtf") << u"计算书.rtf"_qs << u"计算书.rtf"_qs;
+        QTest::newRow("another suffix") << u"计算书.txt"_qs << u"计算书.txt"_qs;
+    }
+
+    void bookNameGetsItsSuffix() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        whenShown<QFileDialog>(
+            [&](QFileDialog* dialog) { dialog->selectFile(dir.filePath(typed)); },
+            [](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+        QCOMPARE(dialogs_.saveFileName(nullptr, {bookFileFilter(), u"rtf"_qs}),
+                 std::optional<QString>(dir.filePath(saved)));
     }
 
     void saveQuestion_data() {

@@ -248,7 +248,8 @@ class InputFilesTest : public QObject {
         QVERIFY(!form_->openFile(bad));
         QCOMPARE(dialogs_.warnings.size(), 1);
         const QString warning = dialogs_.warnings[0];
-        QVERIFY2(warning.startsWith("Varkel|无法打开输入文件“" + bad + "”："), qPrintable(warning));
+        QVERIFY2(warning.startsWith("无法打开|无法打开输入文件“" + bad + "”："),
+                 qPrintable(warning));
         QVERIFY2(warning.contains(reason), qPrintable(warning));
         QCOMPARE(text("H"), QStringLiteral("5000"));
         QCOMPARE(text("B"), QStringLiteral("7000"));
@@ -484,8 +485,8 @@ class InputFilesTest : public QObject {
             QTest::mouseClick(child<QPushButton>(form_.get(), "exit"), Qt::LeftButton);
         else
             action("exitAction")->trigger();
-        QCOMPARE(dialogs_.questions,
-                 QStringList{QStringLiteral("Varkel|输入已经改动，是否保存到“asked.varkel”？")});
+        QCOMPARE(dialogs_.questions, QStringList{QStringLiteral(
+                                         "输入已改动|输入已经改动，是否保存到“asked.varkel”？")});
         QCOMPARE(form_->isVisible(), answer == SaveAnswer::Cancel);
         QCOMPARE(readPool(file).fields.H, answer == SaveAnswer::Save ? "9000" : "5000");
         QCOMPARE(text("H"), QStringLiteral("9000"));
@@ -685,31 +686,17 @@ class InputFilesTest : public QObject {
         kept.sectionSix = true;
         kept.settings.cover = "50";
         storeDesignChoice(kept);
-        const QStringList cases = QDir(QStringLiteral(VARKEL_GOLDEN_DIR))
-                                      .entryList({QStringLiteral("*.args")}, QDir::Files);
+        const QStringList cases = goldenCases();
         QVERIFY(cases.size() >= 20);
         int withSection = 0;
         for (const QString& name : cases) {
+            const std::optional<GoldenCase> pool = goldenCase(name);
+            QVERIFY2(pool, qPrintable(name));
             varkel::io::InputSet set;
-            for (const QByteArray& line : fileBytes(golden(name)).split('\n')) {
-                if (line.isEmpty()) continue;
-                if (!set.design) set.design.emplace();
-                if (line == "--design") {
-                    set.design->sectionSix = true;
-                    continue;
-                }
-                const qsizetype eq = line.indexOf('=');
-                QVERIFY2(eq > 0, line.constData());
-                const std::string key = line.left(eq).toStdString();
-                const std::string text = line.mid(eq + 1).toStdString();
-                if (const varkel::FieldInfo* info = varkel::findField(key))
-                    set.fields.*info->text = text;
-                else if (const varkel::design::SettingInfo* s = varkel::design::findSetting(key))
-                    set.design->settings.*s->text = text;
-                else
-                    QFAIL(line.constData());
-            }
-            if (set.design && !set.design->sectionSix) set.design.reset(); // fields only
+            set.fields = pool->fields;
+            // A file with a design object for the cases with section 六, fields only otherwise.
+            if (pool->options.sectionSix)
+                set.design = varkel::io::DesignChoice{true, pool->options.settings, {}};
             withSection += set.design.has_value();
             const QString file = path(name + ".varkel");
             QVERIFY(varkel::io::writeInputFile(QFile::encodeName(file).toStdString(), set).ok());

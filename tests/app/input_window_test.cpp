@@ -332,7 +332,7 @@ class InputWindowTest : public QObject {
         control("Command1")->setFocus();
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         QCOMPARE(dialogs_.warnings.size(), 1);
-        QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("Varkel|")));
+        QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("输入错误|")));
         QVERIFY2(dialogs_.warnings[0].contains("(" + name + ")"), qPrintable(dialogs_.warnings[0]));
         QVERIFY(form_->isVisible());
         QVERIFY(!shownWindow<ResultsWindow>());
