@@ -22,6 +22,9 @@ class QTextEdit;
 
 namespace varkel::app {
 
+namespace form {
+struct OptionPair;
+}
 class Dialogs;
 class ResultsWindow;
 class DescriptionWindow;
@@ -31,9 +34,6 @@ class InputWindow : public QMainWindow {
   public:
     explicit InputWindow(Dialogs& dialogs, QWidget* parent = nullptr);
     ~InputWindow() override;
-
-    // The order in which the pick lists are filled at load.
-    static const std::array<std::string_view, 16>& pickListOrder();
 
     // One calculation run from the field texts; on success the results window replaces this one.
     void calculate();
@@ -85,10 +85,11 @@ class InputWindow : public QMainWindow {
     void fillRecentMenu(QMenu* menu);
     void openRecentFile(const QString& path);
     void buildGroups(QWidget* client);
-    void buildColumnOptions(QWidget* group);
-    void buildGroundWaterOptions(QWidget* group);
+    void buildOptions(QWidget* group, const form::OptionPair& pair, std::size_t first);
     void buildButtons(QWidget* client);
     void fillPickLists();
+    QComboBox* field(Field f) const;
+    // The field of that symbol (an error's field), or nullptr.
     QComboBox* field(std::string_view name) const;
     Fields fieldTexts() const;
     void showFieldTexts(const Fields& fields);
@@ -104,6 +105,7 @@ class InputWindow : public QMainWindow {
     void addLateParts();
 
     Dialogs& dialogs_;
+    std::array<QComboBox*, fieldCount> fields_{}; // indexed by Field
     QTextEdit* verse_;
     std::array<QLabel*, 4> credits_;
     // 有 and 无 of the columns, 是 and 否 of the ground water.

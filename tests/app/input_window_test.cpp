@@ -1,6 +1,7 @@
 // The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
 #include "app/description_window.h"
 #include "app/fake_dialogs.h"
+#include "app/input_form.h"
 #include "app/input_window.h"
 #include "app/picture_view.h"
 #include "app/results_window.h"
@@ -123,7 +124,10 @@ class InputWindowTest : public QObject {
         const std::array<std::string_view, 16> loadOrder = {"P1", "a1", "n1", "H0", "ht", "h1",
                                                             "h2", "h4", "C1", "Hd", "H",  "B",
                                                             "Hw", "D1", "R",  "Kf"};
-        QCOMPARE(InputWindow::pickListOrder(), loadOrder);
+        std::array<std::string_view, 16> filled{};
+        for (std::size_t i = 0; i < filled.size(); ++i)
+            filled[i] = varkel::fieldInfo(form::pickListOrder[i]).name;
+        QCOMPARE(filled, loadOrder);
         const varkel::Fields defaults;
         for (const varkel::FieldInfo& info : varkel::fieldTable()) {
             QComboBox* box = field(std::string(info.name).c_str());
