@@ -126,11 +126,23 @@ class PickField final : public QComboBox {
     }
 };
 
+// What the run does with a field's text beyond reading it, for the field's tooltip.
+QString fieldToolTip(const FieldInfo& info) {
+    QString tip = qstr(info.label).remove(u'=') + QStringLiteral(" (%1)").arg(qstr(info.name));
+    if (info.field == Field::Hw)
+        tip +=
+            QStringLiteral("\n计算时池内水位取池壁高度 H0（按满池计算），此处的输入不参与计算。");
+    if (info.field == Field::n1)
+        tip += QStringLiteral("\n开口水池（顶板厚度 h2 = 0）不设支柱，计算时支柱数取 0。");
+    return tip;
+}
+
 QComboBox* inputField(QWidget* group, const form::FieldPlace& place) {
     const FieldInfo& info = fieldInfo(place.field);
     caption(group, qstr(info.label), place.label, place.centred);
     auto* box = new PickField(group);
     box->setObjectName(qstr(info.name));
+    box->setToolTip(fieldToolTip(info));
     box->setGeometry(place.box.rect());
     // Editable through its own line edit rather than setEditable: that would also make the list's
     // window, with its view and scroll bars, for each of the sixteen fields at the start; this
@@ -140,23 +152,6 @@ QComboBox* inputField(QWidget* group, const form::FieldPlace& place) {
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
-}
-
-// Picking "无" or "否" stands for 0 in both fields of the pair and locks them; "有" or "是" only
-// unlocks them.
-void optionPair(QRadioButton* on, QRadioButton* off, QComboBox* first, QComboBox* second) {
-    QObject::connect(on, &QRadioButton::toggled, first, [=](bool checked) {
-        if (!checked) return;
-        first->setEnabled(true);
-        second->setEnabled(true);
-    });
-    QObject::connect(off, &QRadioButton::toggled, first, [=](bool checked) {
-        if (!checked) return;
-        for (QComboBox* box : {first, second}) {
-            box->setEditText(QStringLiteral("0"));
-            box->setEnabled(false);
-        }
-    });
 }
 
 QString verse() {
@@ -372,9 +367,28 @@ void InputWindow::buildOptions(QWidget* group, const form::OptionPair& pair, std
     auto* off = placed(new QRadioButton(QString::fromUtf16(pair.off.text), group), pair.offName,
                        pair.off.place);
     on->setChecked(true);
-    optionPair(on, off, field(pair.first), field(pair.second));
     options_[first] = on;
     options_[first + 1] = off;
+    // "无" or "否" stands for 0 in both fields of the pair and locks them, keeping what they
+    // held; "有" or "是" unlocks them and gives them back what they held.
+    QComboBox* const boxes[] = {field(pair.first), field(pair.second)};
+    std::optional<std::array<QString, 2>>& held = setAside_[first / 2];
+    connect(on, &QRadioButton::toggled, this, [boxes, &held](bool checked) {
+        if (!checked) return;
+        for (std::size_t i = 0; i < 2; ++i) {
+            boxes[i]->setEnabled(true);
+            if (held) boxes[i]->setEditText((*held)[i]);
+        }
+        held.reset();
+    });
+    connect(off, &QRadioButton::toggled, this, [boxes, &held](bool checked) {
+        if (!checked) return;
+        held = {boxes[0]->currentText(), boxes[1]->currentText()};
+        for (QComboBox* box : boxes) {
+            box->setEditText(QStringLiteral("0"));
+            box->setEnabled(false);
+        }
+    });
 }
 
 void InputWindow::buildButtons(QWidget* client) {
@@ -429,6 +443,8 @@ void InputWindow::showFile(const io::InputSet& set) {
     };
     options_[bothZero(&Fields::n1, &Fields::a1) ? 1 : 0]->setChecked(true);
     options_[bothZero(&Fields::Hd, &Fields::Kf) ? 3 : 2]->setChecked(true);
+    // The file's "0" stands: there is nothing of this pool to give back.
+    setAside_ = {};
     showFieldTexts(set.fields);
 }
 

@@ -110,6 +110,8 @@ class InputWindow : public QMainWindow {
     std::array<QLabel*, 4> credits_;
     // 有 and 无 of the columns, 是 and 否 of the ground water.
     std::array<QRadioButton*, 4> options_{};
+    // The texts of n1 and a1, and of Hd and Kf, while 无 or 否 shows "0" in them.
+    std::array<std::optional<std::array<QString, 2>>, 2> setAside_;
     bool latePartsDue_ = false;
     std::optional<OpenFile> file_;
     // Read from the user's settings when first needed: the start reads none.

@@ -199,7 +199,7 @@ class InputWindowTest : public QObject {
                                       << "Kf";
     }
 
-    // "无"/"否" write 0 and lock the pair; "有"/"是" unlock it and leave the 0 standing.
+    // "无"/"否" write 0 and lock the pair; "有"/"是" unlock it and give back the texts it had.
     void optionRules() {
         QFETCH(QString, on);
         QFETCH(QString, off);
@@ -209,6 +209,8 @@ class InputWindowTest : public QObject {
         auto* onButton = control<QRadioButton>(on.toLatin1());
         auto* offButton = control<QRadioButton>(off.toLatin1());
         QComboBox* pair[] = {field(first.toLatin1()), field(second.toLatin1())};
+        pair[0]->setEditText("3");
+        pair[1]->setEditText("1.15");
         QTest::mouseClick(offButton, Qt::LeftButton);
         for (QComboBox* box : pair) {
             QCOMPARE(box->currentText(), QStringLiteral("0"));
@@ -216,13 +218,29 @@ class InputWindowTest : public QObject {
         }
         QCOMPARE(text("H0"), QStringLiteral("2400"));
         QTest::mouseClick(onButton, Qt::LeftButton);
-        for (QComboBox* box : pair) {
-            QCOMPARE(box->currentText(), QStringLiteral("0"));
+        for (QComboBox* box : pair)
             QVERIFY(box->isEnabled());
-        }
-        field(first.toLatin1())->setEditText("3");
+        QCOMPARE(pair[0]->currentText(), QStringLiteral("3"));
+        QCOMPARE(pair[1]->currentText(), QStringLiteral("1.15"));
+        pair[0]->setEditText("4");
         QTest::mouseClick(onButton, Qt::LeftButton);
-        QCOMPARE(field(first.toLatin1())->currentText(), QStringLiteral("3"));
+        QCOMPARE(pair[0]->currentText(), QStringLiteral("4"));
+        // Off and on again gives back what was typed last.
+        QTest::mouseClick(offButton, Qt::LeftButton);
+        QTest::mouseClick(onButton, Qt::LeftButton);
+        QCOMPARE(pair[0]->currentText(), QStringLiteral("4"));
+        QCOMPARE(pair[1]->currentText(), QStringLiteral("1.15"));
+    }
+
+    // Each field's tooltip names it; those of Hw and n1 say what the run puts in their place.
+    void toolTipsSayWhatTheRunTakes() {
+        for (const varkel::FieldInfo& info : varkel::fieldTable()) {
+            const QString tip = field(std::string(info.name).c_str())->toolTip();
+            QVERIFY2(tip.contains("(" + qstr(info.name) + ")"), qPrintable(tip));
+            QVERIFY2(!tip.section(u'\n', 0, 0).contains(u'='), qPrintable(tip)); // the label's own
+        }
+        QVERIFY(field("Hw")->toolTip().contains(QStringLiteral("池壁高度 H0")));
+        QVERIFY(field("n1")->toolTip().contains(QStringLiteral("支柱数取 0")));
     }
 
     // A typed text is taken as typed: no pick completes it, and Enter adds nothing to the list.
