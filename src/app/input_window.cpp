@@ -8,6 +8,7 @@
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "app/user_settings.h"
+#include "app/verdict_strip.h"
 #include "calc/fields.h"
 #include "io/datetext.h"
 #include "io/reportfile.h"
@@ -37,6 +38,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <utility>
 
 namespace varkel::app {
 namespace {
@@ -233,6 +236,30 @@ QPushButton* button(QWidget* parent, const form::Button& kind) {
     return b;
 }
 
+// A red frame drawn over a field's edge, that lets the mouse through to the field.
+class FieldOutline final : public QWidget {
+  public:
+    explicit FieldOutline(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("refusedFieldOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void around(QWidget* field) {
+        setParent(field->parentWidget());
+        setGeometry(field->geometry().adjusted(-2, -2, 2, 2));
+        raise();
+        show();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(192, 0, 0), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
 bool isEnter(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -259,14 +286,19 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
     verse_ = verseBox(client);
     credits_ = credits(client);
     buildButtons(client);
+    strip_ = new VerdictStrip(client);
+    strip_->setGeometry(0, twips(form::height), twips(form::width), VerdictStrip::stripHeight());
+    outline_ = new FieldOutline(client);
     fillPickLists();
     buildMenus();
 
-    // The window grows by the menu bar, as tall as the window's layout makes it.
+    // The window grows by the menu bar, as tall as the window's layout makes it, and by the
+    // strip below the form.
     move(twips(form::left), twips(form::top));
     const int width = twips(form::width);
     const int bar = menuBar()->heightForWidth(width);
-    setFixedSize(width, twips(form::height) + (bar > 0 ? bar : menuBar()->sizeHint().height()));
+    setFixedSize(width, twips(form::height) + VerdictStrip::stripHeight() +
+                            (bar > 0 ? bar : menuBar()->sizeHint().height()));
 }
 
 InputWindow::~InputWindow() = default;
@@ -316,6 +348,7 @@ void InputWindow::editDesign() {
     design_ = dialog.choice();
     storeDesignChoice(*design_);
     updateTitle();
+    verdictsDue();
 }
 
 void InputWindow::fillRecentMenu(QMenu* menu) {
@@ -408,8 +441,33 @@ void InputWindow::fillPickLists() {
             field(f)->addItem(qstr(pick));
     // Filling a list puts its first item in the field; the defaults are not always in the list.
     showFieldTexts(Fields{});
-    for (QComboBox* box : fields_)
+    for (QComboBox* box : fields_) {
         connect(box, &QComboBox::editTextChanged, this, &InputWindow::updateTitle);
+        connect(box, &QComboBox::editTextChanged, this, &InputWindow::verdictsDue);
+    }
+}
+
+void InputWindow::verdictsDue() {
+    if (std::exchange(verdictsDue_, true)) return;
+    QMetaObject::invokeMethod(this, &InputWindow::showVerdicts, Qt::QueuedConnection);
+}
+
+void InputWindow::showVerdicts() {
+    verdictsDue_ = false;
+    const Fields typed = fieldTexts();
+    const RunResult run =
+        runCalculation(typed, {}, RunOptions{design().sectionSix, design().settings});
+    if (run) {
+        strip_->showRun(*run, typed);
+        outline_->hide();
+    } else {
+        strip_->showRefusal(run.error());
+        if (QComboBox* box = field(run.error().field))
+            static_cast<FieldOutline*>(outline_)->around(box);
+        else
+            outline_->hide();
+    }
+    emit verdictsShown();
 }
 
 QComboBox* InputWindow::field(Field f) const {
@@ -476,6 +534,7 @@ bool InputWindow::openFile(const QString& path) {
     if (set->design) design = {set->design->sectionSix, set->design->settings, {}};
     showFile(*set);
     design_ = design;
+    verdictsDue();
     file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, set->otherMembers};
     addRecentFile(path);
     updateTitle();
@@ -609,6 +668,8 @@ void InputWindow::addLateParts() {
     // Only the window manager shows the icon, in the frame and the task list; drawing it from
     // its SVG, and loading the icon plugin that does, can wait for the window.
     setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
+    // The first verdicts too: the start runs nothing before the window is on the screen.
+    verdictsDue();
     showVerseBox(verse_);
     for (QLabel* label : credits_) {
         label->adjustSize();

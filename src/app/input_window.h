@@ -26,6 +26,7 @@ namespace form {
 struct OptionPair;
 }
 class Dialogs;
+class VerdictStrip;
 class ResultsWindow;
 class DescriptionWindow;
 
@@ -62,6 +63,10 @@ class InputWindow : public QMainWindow {
     QString filePath() const;
     // The fields or the section's choice differ from the open file's texts.
     bool isModified() const;
+
+  signals:
+    // The verdict strip shows the run of the fields as they stand, or why there is none.
+    void verdictsShown();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +106,9 @@ class InputWindow : public QMainWindow {
     void refuse(const Error& error);
     void showReport(std::shared_ptr<const RunOutput> run);
     void endProgram();
+    // The strip's run on the next turn of the event loop, however many edits come before it.
+    void verdictsDue();
+    void showVerdicts();
     // Once the window has been painted: its icon, the verse and the credits.
     void addLateParts();
 
@@ -113,6 +121,10 @@ class InputWindow : public QMainWindow {
     // The texts of n1 and a1, and of Hd and Kf, while 无 or 否 shows "0" in them.
     std::array<std::optional<std::array<QString, 2>>, 2> setAside_;
     bool latePartsDue_ = false;
+    VerdictStrip* strip_;
+    // The red outline of the field that the strip's run refused; hidden while none is.
+    QWidget* outline_;
+    bool verdictsDue_ = false;
     std::optional<OpenFile> file_;
     // Read from the user's settings when first needed: the start reads none.
     mutable std::optional<io::DesignChoice> design_;

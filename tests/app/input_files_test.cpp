@@ -120,17 +120,23 @@ class InputFilesTest : public QObject {
     }
     void cleanup() { form_.reset(); }
 
-    // The window is as tall as before plus the menu bar, and every control sits where it sat,
-    // now in the client area below the bar.
+    // The window is as tall as before plus the menu bar and the verdict strip below the form,
+    // and every control sits where it sat, now in the client area below the bar.
     void controlsKeepTheirPlacesBelowTheMenuBar() {
         showForm();
         QMenuBar* bar = form_->menuBar();
         const int barHeight = bar->height();
         QVERIFY(barHeight > 0);
+        auto* strip = child<QWidget>(form_.get(), "verdictStrip");
+        QVERIFY(strip);
+        const int stripHeight = strip->height();
+        QVERIFY(stripHeight > 0);
         QCOMPARE(bar->geometry(), QRect(0, 0, twips(10050), barHeight));
-        QCOMPARE(form_->size(), QSize(twips(10050), twips(7260) + barHeight));
+        QCOMPARE(form_->size(), QSize(twips(10050), twips(7260) + stripHeight + barHeight));
         QWidget* client = form_->centralWidget();
-        QCOMPARE(client->geometry(), QRect(0, barHeight, twips(10050), twips(7260)));
+        QCOMPARE(client->geometry(),
+                 QRect(0, barHeight, twips(10050), twips(7260) + stripHeight));
+        QCOMPARE(strip->geometry(), QRect(0, twips(7260), twips(10050), stripHeight));
         const QList<std::pair<const char*, QRect>> places = {
             {"Image1", twipsRect(120, 120, 7380, 4215)},
             {"Frame1", twipsRect(7680, 0, 2295, 4335)},
