@@ -545,7 +545,18 @@ bool InputWindow::openFile(const QString& path) {
     if (set->design && !set->design->defaulted.empty())
         notes << QStringLiteral("输入文件“%1”的 design 中没有 %2，已取默认值。")
                      .arg(shownPath(path), names(set->design->defaulted));
-    if (!notes.isEmpty()) dialogs_.message(this, QStringLiteral("已取默认值"), notes.join(u'\n'));
+    // A field the run would refuse (out of its range, not a number) is named now, rather than
+    // at the first 计算, and the focus goes to it.
+    const RunResult check =
+        runCalculation(set->fields, {}, RunOptions{design.sectionSix, design.settings});
+    const bool refused = !check && field(check.error().field);
+    if (refused)
+        notes << QStringLiteral("输入文件“%1”中的输入不能计算：%2")
+                     .arg(shownPath(path), QString::fromStdString(check.error().message));
+    if (!notes.isEmpty())
+        dialogs_.message(this, refused ? QStringLiteral("输入错误") : QStringLiteral("已取默认值"),
+                         notes.join(u'\n'));
+    if (refused) focusField(check.error().field);
     return true;
 }
 
@@ -614,8 +625,11 @@ void InputWindow::calculate() {
 
 void InputWindow::refuse(const Error& error) {
     dialogs_.warning(this, refusalTitle(error), QString::fromStdString(error.message));
-    if (error.field.empty()) return;
-    if (QComboBox* box = field(error.field)) {
+    focusField(error.field);
+}
+
+void InputWindow::focusField(std::string_view name) {
+    if (QComboBox* box = field(name)) {
         box->setFocus(Qt::OtherFocusReason);
         box->lineEdit()->selectAll();
     }

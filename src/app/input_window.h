@@ -104,6 +104,8 @@ class InputWindow : public QMainWindow {
     bool changesSettled();
     void updateTitle();
     void refuse(const Error& error);
+    // The focus on the field of that name, its text selected; nothing for another name.
+    void focusField(std::string_view name);
     void showReport(std::shared_ptr<const RunOutput> run);
     void endProgram();
     // The strip's run on the next turn of the event loop, however many edits come before it.

@@ -134,8 +134,7 @@ class InputFilesTest : public QObject {
         QCOMPARE(bar->geometry(), QRect(0, 0, twips(10050), barHeight));
         QCOMPARE(form_->size(), QSize(twips(10050), twips(7260) + stripHeight + barHeight));
         QWidget* client = form_->centralWidget();
-        QCOMPARE(client->geometry(),
-                 QRect(0, barHeight, twips(10050), twips(7260) + stripHeight));
+        QCOMPARE(client->geometry(), QRect(0, barHeight, twips(10050), twips(7260) + stripHeight));
         QCOMPARE(strip->geometry(), QRect(0, twips(7260), twips(10050), stripHeight));
         const QList<std::pair<const char*, QRect>> places = {
             {"Image1", twipsRect(120, 120, 7380, 4215)},
@@ -218,7 +217,10 @@ class InputFilesTest : public QObject {
         QVERIFY(field("Hd")->isEnabled() && field("Kf")->isEnabled());
         QCOMPARE(form_->windowTitle(), titleWith("池A.varkel"));
         QCOMPARE(form_->filePath(), file);
-        QVERIFY(dialogs_.warnings.isEmpty() && dialogs_.messages.isEmpty());
+        QVERIFY(dialogs_.warnings.isEmpty());
+        // Full-width digits are kept as typed, and named as the text a run would refuse.
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY2(dialogs_.messages[0].contains("(B)"), qPrintable(dialogs_.messages[0]));
         QVERIFY(dialogs_.questions.isEmpty());
     }
 
@@ -282,6 +284,39 @@ class InputFilesTest : public QObject {
             note.contains(" B、h4、ht、H0、h1、h2、C1、P1、R、D1、Hw、n1、a1、Hd、Kf，已取默认值"),
             qPrintable(note));
         QCOMPARE(form_->windowTitle(), titleWith("short.varkel")); // the defaults are no change
+    }
+
+    // A field the run would refuse is named as the file opens, with the focus on it; the file
+    // opens all the same, its texts as they stand.
+    void refusedFieldIsNotedOnOpening_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not a number") << "H0"
+                                      << "abc";
+        QTest::newRow("zero divisor") << "H"
+                                      << "0";
+    }
+
+    void refusedFieldIsNotedOnOpening() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QString file = path("refused.varkel");
+        writePool(file, {{name.toLatin1(), text}});
+        showForm();
+        QVERIFY(form_->openFile(file));
+        QCOMPARE(form_->filePath(), file);
+        QCOMPARE(field(name.toLatin1())->currentText(), text);
+        QCOMPARE(dialogs_.messages.size(), 1);
+        const QString note = dialogs_.messages[0];
+        QVERIFY2(note.startsWith(QStringLiteral("输入错误|输入文件“") + file +
+                                 QStringLiteral("”中的输入不能计算：")),
+                 qPrintable(note));
+        QVERIFY2(note.contains("(" + name + ")"), qPrintable(note));
+        QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
+        // A file whose fields all read opens without a note.
+        writePool(file, {});
+        QVERIFY(form_->openFile(file));
+        QCOMPARE(dialogs_.messages.size(), 1);
     }
 
     // A design object that lacks some settings: they take their defaults, and a note says so.
