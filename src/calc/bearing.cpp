@@ -211,7 +211,7 @@ Verdict bearingVerdict(const Pool& p) {
 
 void writeBearing(const Pool& p, Report& out) {
     const Quantities& q = p.q;
-    // Items 4 to 11 move up by one when the pool has no columns; a negative count keeps them.
+    // Items 4 to 11 move up by one when the pool has no columns.
     const int c = p.x.n1 == 0 ? 1 : 0;
     out.line("     一.地基承载力验算"_gbk);
     writeNumbered(out, 1, items::AR1, p, q.AR1);
