@@ -110,8 +110,8 @@ Verdict localAntiFloatingVerdict(const Pool& p) {
     if (p.x.n1 == 0) return Verdict::NoColumns;
     if (!(p.x.n1 > 0)) return Verdict::None;
     // The difference is a 32-bit integer like G1 and Fw1: when it cannot be held the run stops.
-    return storeInt("G1 - Fw1", double(p.q.G1) - double(p.q.Fw1)) > 0 ? Verdict::Sufficient
-                                                                      : Verdict::Insufficient;
+    return roundToWhole("G1 - Fw1", double(p.q.G1) - double(p.q.Fw1)) > 0 ? Verdict::Sufficient
+                                                                          : Verdict::Insufficient;
 }
 
 namespace {

@@ -46,15 +46,15 @@ template <class In> struct LinesItem {
 };
 
 template <class In> Fixed compute(const Item<In>& item, const In& in) {
-    return store(item.symbol, item.value(in), item.width);
+    return cutToWidth(item.symbol, item.value(in), item.width);
 }
 
 template <class In> std::int32_t compute(const WholeItem<In>& item, const In& in) {
-    return storeInt(item.symbol, item.value(in));
+    return roundToWhole(item.symbol, item.value(in));
 }
 
 template <class In> Fixed compute(const LinesItem<In>& item, const In& in) {
-    return store(item.symbol, item.value(in), item.width);
+    return cutToWidth(item.symbol, item.value(in), item.width);
 }
 
 // The formula line, the numbers line and the result line, which shows the value as computed.

@@ -65,8 +65,8 @@ Pool preparePool(const Fields& input) {
     q.qD = compute(items::qD, p);
     q.Tan2 = earthPressureCoefficient(p);
     q.Pw = waterPressure(p);
-    q.HH0 = store(HH0, divideByField(p.x.H.mm, p.x.H0.mm, Field::H0));
-    q.BH0 = store(BH0, divideByField(p.x.B.mm, p.x.H0.mm, Field::H0));
+    q.HH0 = cutToWidth(HH0, divideByField(p.x.H.mm, p.x.H0.mm, Field::H0));
+    q.BH0 = cutToWidth(BH0, divideByField(p.x.B.mm, p.x.H0.mm, Field::H0));
 
     // The local check's difference, then the wall pressures of 四.
     q.local = localAntiFloatingVerdict(p);

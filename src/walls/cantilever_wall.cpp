@@ -34,7 +34,7 @@ struct CoefficientMoment {
 
 Fixed compute(const CoefficientMoment& m, const CantileverWall& in) {
     const double P = m.water ? in.p.q.Pw : in.p.q.Pt1.val;
-    return store(m.symbol, (P * m.k) * H0squared(in), momentWidth);
+    return cutToWidth(m.symbol, (P * m.k) * H0squared(in), momentWidth);
 }
 
 void write(Report& out, const CoefficientMoment& m, const CantileverWall& in, const Fixed& value) {

@@ -210,7 +210,7 @@ Fixed plateCoefficient(std::size_t k) {
     if (!c)
         stopRun("计算中断：系数表缺少 " + std::string(m.coefficient) + " 的系数", {},
                 std::string(m.coefficient));
-    return store(m.coefficient, *c, m.coefficientWidth);
+    return cutToWidth(m.coefficient, *c, m.coefficientWidth);
 }
 
 double plateMoment(const DeepWall& d, const Fixed& Sx) {
@@ -236,7 +236,8 @@ WallRecord writeDeepWall(const Pool& p, Wall w, Report& out) {
     for (std::size_t k = 0; k < Sx.size(); ++k)
         Sx[k] = plateCoefficient(k);
     for (std::size_t k = 0; k < Mx.size(); ++k)
-        Mx[k] = store(plateMoments[k].moment, plateMoment(d, Sx[k]), plateMoments[k].momentWidth);
+        Mx[k] =
+            cutToWidth(plateMoments[k].moment, plateMoment(d, Sx[k]), plateMoments[k].momentWidth);
     d.Py = compute(Py, d);
 
     WallRecord record(WallCase::Deep);

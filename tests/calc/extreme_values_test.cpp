@@ -41,8 +41,8 @@ TEST(FixedText, SubnormalsReadBackAsZeroWithTheirSign) {
     for (const double x : {limits::denorm_min(), 2 * limits::denorm_min(), limits::min()}) {
         for (const int width : {3, 4, 5, 6}) {
             const std::string zeros(static_cast<std::size_t>(width - 2), '0');
-            EXPECT_EQ(store("Q", x, width).text, "0." + zeros) << x;
-            const Fixed negative = store("Q", -x, width);
+            EXPECT_EQ(cutToWidth("Q", x, width).text, "0." + zeros) << x;
+            const Fixed negative = cutToWidth("Q", -x, width);
             EXPECT_EQ(negative.text, "-0." + zeros.substr(1)) << -x;
             EXPECT_EQ(negative.val, 0) << -x;
         }
