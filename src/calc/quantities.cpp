@@ -39,30 +39,30 @@ Pool preparePool(const Fields& input) {
     Quantities& q = p.q;
 
     // 一, the columns and the top load first.
-    q.Fk1 = compute(items::Fk1, p);
-    q.Pg = compute(items::Pg, p);
-    q.CB = compute(items::CB, p);
-    q.AR1 = compute(items::AR1, p);
-    q.AR2 = compute(items::AR2, p);
-    q.DB1 = compute(items::DB1, p);
-    q.DB2 = compute(items::DB2, p);
-    q.G = compute(items::G, p);
-    q.Pwg = compute(items::Pwg, p);
-    q.Pd = compute(items::Pd, p);
-    q.R0 = compute(items::R0, p);
+    compute(items::Fk1, p);
+    compute(items::Pg, p);
+    compute(items::CB, p);
+    compute(items::AR1, p);
+    compute(items::AR2, p);
+    compute(items::DB1, p);
+    compute(items::DB2, p);
+    compute(items::G, p);
+    compute(items::Pwg, p);
+    compute(items::Pd, p);
+    compute(items::R0, p);
     q.bearing = bearingVerdict(p);
 
     // 二 and 三.
-    q.Fkt = compute(items::Fkt, p);
-    q.Fk = compute(items::Fk, p);
-    q.Fw = compute(items::Fw, p);
-    q.G1 = compute(items::G1, p);
-    q.Fw1 = compute(items::Fw1, p);
+    compute(items::Fkt, p);
+    compute(items::Fk, p);
+    compute(items::Fw, p);
+    compute(items::G1, p);
+    compute(items::Fw1, p);
     if (p.x.Hd.mm > 0) q.KfFw = finite("Kf * Fw", p.x.Kf * q.Fw);
     q.overall = overallAntiFloatingVerdict(p);
 
     // 四 as far as the slabs' quantities reach, and the wall ratios section 五 shows.
-    q.qD = compute(items::qD, p);
+    compute(items::qD, p);
     q.Tan2 = earthPressureCoefficient(p);
     q.Pw = waterPressure(p);
     q.HH0 = cutToWidth(HH0, divideByField(p.x.H.mm, p.x.H0.mm, Field::H0));
@@ -70,11 +70,11 @@ Pool preparePool(const Fields& input) {
 
     // The local check's difference, then the wall pressures of 四.
     q.local = localAntiFloatingVerdict(p);
-    q.Pt2 = compute(items::Pt2, p);
+    compute(items::Pt2, p);
     if (p.x.Hd.mm == 0)
-        q.Pt1 = compute(items::Pt1Dry, p);
+        compute(items::Pt1Dry, p);
     else if (p.x.Hd.mm > 0)
-        q.Pt1 = compute(items::Pt1Wet, p);
+        compute(items::Pt1Wet, p);
     return p;
 }
 
