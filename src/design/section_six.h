@@ -1,7 +1,7 @@
 // Report section 六: the reinforcement of each wall in each direction and its crack width.
 #pragma once
 
-#include "design/book.h"
+#include "calc/report.h"
 #include "design/moments.h"
 #include "design/reinforcement.h"
 #include "design/settings.h"
@@ -57,7 +57,7 @@ Result<SectionSix> designSectionSix(const SectionSixInput& in);
 
 // The section's lines: its head with the settings, the materials and what it assumes, then
 // the H wall and the B wall.
-void writeSectionSix(const SectionSix& s, Book& out);
+void writeSectionSix(const SectionSix& s, Report& out);
 
 // One cell of the batch summary.
 struct SummaryCell {

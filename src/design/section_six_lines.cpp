@@ -2,8 +2,10 @@
 // numbers put in, then the result with its unit.
 #include "design/materials.h"
 #include "design/section_six.h"
+#include "numbers/gbk.h"
 #include "numbers/quantity.h"
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,6 +27,17 @@ std::size_t columns(std::string_view utf8) {
     return n;
 }
 
+// One whole line, UTF-8, without its line end. The section's lines are made of its own texts
+// and of number texts, all of them in GBK (the tests check every line), so the encoding never
+// stops short; it is done here because the lines are put together at run time.
+void writeLine(Report& out, std::string_view line) {
+    std::string bytes;
+    bytes.reserve(line.size());
+    [[maybe_unused]] const auto lacking = gbk::append(bytes, line);
+    assert(!lacking);
+    out.line(gbk::Text{bytes});
+}
+
 std::string str(std::string_view s) {
     return std::string(s);
 }
@@ -34,7 +47,7 @@ const std::string noteIndent(16, ' ');
 
 class Lines {
   public:
-    explicit Lines(Book& out) : out_(out) {}
+    explicit Lines(Report& out) : out_(out) {}
 
     void line(const std::string& text) { writeLine(out_, text); }
     void note(const std::string& text) { line(noteIndent + text); }
@@ -55,7 +68,7 @@ class Lines {
   private:
     std::string number() { return "( " + std::to_string(++n_) + " )"; }
 
-    Book& out_;
+    Report& out_;
     int n_ = 0;
 };
 
@@ -248,7 +261,7 @@ void writeWall(const WallDesign& w, bool hWall, const SectionSix& s, Lines& out)
 
 } // namespace
 
-void writeSectionSix(const SectionSix& s, Book& book) {
+void writeSectionSix(const SectionSix& s, Report& book) {
     Lines out(book);
     out.line("  ");
     out.line("    六.配 筋 及 裂 缝 验 算");

@@ -19,7 +19,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines sectionLines(const SectionSix& s) {
-    Book book;
+    Report book;
     writeSectionSix(s, book);
     return book.lines();
 }

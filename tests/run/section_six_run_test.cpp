@@ -47,7 +47,7 @@ std::string expectedSection(const std::string& name, const Fields& f, const desi
     EXPECT_TRUE(s.ok()) << name << ": " << s.error().message;
     if (!s.ok()) return {};
     six = *s;
-    design::Book book;
+    Report book;
     design::writeSectionSix(six, book);
     return std::string(book.bytes());
 }
