@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_set>
 #include <utility>
