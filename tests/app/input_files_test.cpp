@@ -39,6 +39,11 @@ Q_DECLARE_METATYPE(varkel::app::SaveAnswer)
 
 namespace {
 
+// A field as messages name it.
+QString titleOf(const QString& name) {
+    return QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
+}
+
 const QString caption = QStringLiteral("Varkel程序V2.2版    2002年7月23日更新");
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -220,7 +225,7 @@ class InputFilesTest : public QObject {
         QVERIFY(dialogs_.warnings.isEmpty());
         // Full-width digits are kept as typed, and named as the text a run would refuse.
         QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages[0].contains("(B)"), qPrintable(dialogs_.messages[0]));
+        QVERIFY2(dialogs_.messages[0].contains(titleOf("B")), qPrintable(dialogs_.messages[0]));
         QVERIFY(dialogs_.questions.isEmpty());
     }
 
@@ -311,7 +316,7 @@ class InputFilesTest : public QObject {
         QVERIFY2(note.startsWith(QStringLiteral("输入错误|输入文件“") + file +
                                  QStringLiteral("”中的输入不能计算：")),
                  qPrintable(note));
-        QVERIFY2(note.contains("(" + name + ")"), qPrintable(note));
+        QVERIFY2(note.contains(titleOf(name)), qPrintable(note));
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
         // A file whose fields all read opens without a note.
         writePool(file, {});

@@ -25,6 +25,11 @@ using namespace varkel::app::testing;
 
 namespace {
 
+// A field as messages name it.
+QString titleOf(const QString& name) {
+    return QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
+}
+
 // A golden book's lines, decoded independently of the program.
 QStringList bookLines(const QString& argsName) {
     QStringDecoder gbk("GBK");
@@ -205,8 +210,7 @@ class VerdictStripTest : public QObject {
                          qPrintable(at + six));
                 QVERIFY(isGreen(strip("sectionSixVerdict")));
             } else {
-                QVERIFY2(six.startsWith(QStringLiteral("配筋及裂缝 不满足")),
-                         qPrintable(at + six));
+                QVERIFY2(six.startsWith(QStringLiteral("配筋及裂缝 不满足")), qPrintable(at + six));
                 QVERIFY2(bookSix.contains(six.endsWith(QStringLiteral("壁厚不足"))
                                               ? QStringLiteral("壁厚不足")
                                               : QStringLiteral("不满足")),
@@ -241,7 +245,7 @@ class VerdictStripTest : public QObject {
         QCoreApplication::sendPostedEvents();
         QLabel* refusal = strip("refusal");
         QVERIFY(refusal->isVisible());
-        QVERIFY2(refusal->text().contains("(" + name + ")"), qPrintable(refusal->text()));
+        QVERIFY2(refusal->text().contains(titleOf(name)), qPrintable(refusal->text()));
         QVERIFY(isRed(refusal));
         QVERIFY(!strip("bearingVerdict")->isVisible());
         QVERIFY(outline()->isVisible());
