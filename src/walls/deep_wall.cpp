@@ -85,6 +85,7 @@ struct DeepWall {
     const DeepTexts& t;
     double S;     // the wall's length (mm)
     double S2;    // (S/1000)²
+    Num S2text;   // S2 as the plate's lines print it
     double level; // the strip's height above the bottom (m): 0.5·H for the H wall, 2·B for B
     double top;   // ht + h2 + H0 (m)
     Fixed Py;     // the strip's pressure, with ground water when it reaches 2·S
@@ -220,7 +221,7 @@ double plateMoment(const PlateColumn& in) {
 void plateMomentLine(Report& out, const PlateColumn& in, const Fixed& Mx) {
     const DeepWall& d = in.d;
     out.line(d.t.moments[static_cast<std::size_t>(in.k - 1)], in.v.Sx, " *"_gbk, d.p.q.Pt1,
-             " * "_gbk, Num(d.S2), "="_gbk, Mx, "(KN-m)"_gbk);
+             " * "_gbk, d.S2text, "="_gbk, Mx, "(KN-m)"_gbk);
 }
 
 struct PlateMoment {
@@ -262,6 +263,7 @@ WallRecord writeDeepWall(const Pool& p, Wall w, Report& out) {
                .t = hWall ? hTexts : bTexts,
                .S = S,
                .S2 = std::pow(S / 1000, 2),
+               .S2text = {},
                .level = hWall ? x.H.mm * 0.5 / 1000 : (x.B.mm + x.B.mm) / 1000,
                .top = (x.ht.m + x.h2.m) + x.H0.m,
                .Py = {}};
@@ -304,6 +306,7 @@ WallRecord writeDeepWall(const Pool& p, Wall w, Report& out) {
     record.result(Msz.symbol, d.Msz);
 
     out.line(d.t.plate);
+    d.S2text = Num(d.S2);
     out.line("            根据《矩形板均布荷载作用下静力计算表》采用插值法计算弯矩系数"_gbk);
     for (std::size_t k = 0; k < plate.size(); ++k)
         writeMoment(out, record, Shown::Result, plateMoments[k].Mx, column(k));
