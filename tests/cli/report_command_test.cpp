@@ -379,7 +379,7 @@ TEST(ReportCommand, TheBatchTakesAnInputFileAsItsBaseTexts) {
         EXPECT_EQ(one.status, 0) << one.err;
         EXPECT_TRUE(readAll(single) == readAll(dir.filePath("out/") + id + ".txt")) << id;
     }
-    EXPECT_NE(readAll(dir.filePath("out/summary.csv")).find("B边竖向验算"), std::string::npos);
+    EXPECT_NE(readAll(dir.filePath("out/summary.csv")).find("B边竖向内侧验算"), std::string::npos);
 }
 
 } // namespace
