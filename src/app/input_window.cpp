@@ -5,6 +5,7 @@
 #include "app/fonts.h"
 #include "app/input_form.h"
 #include "app/picture_view.h"
+#include "app/project_dialog.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "app/user_settings.h"
@@ -319,6 +320,10 @@ void InputWindow::buildMenus() {
     QAction* saveAs = file->addAction(QStringLiteral("另存为…"), this, [this] { this->saveAs(); });
     saveAs->setObjectName(QStringLiteral("saveAsAction"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
+    QAction* project =
+        file->addAction(QStringLiteral("工程信息…"), this, &InputWindow::editProject);
+    project->setObjectName(QStringLiteral("projectAction"));
     QMenu* recent = file->addMenu(QStringLiteral("最近打开的文件"));
     recent->setObjectName(QStringLiteral("recentMenu"));
     recent->setFont(font());
@@ -349,6 +354,17 @@ void InputWindow::editDesign() {
     storeDesignChoice(*design_);
     updateTitle();
     verdictsDue();
+}
+
+void InputWindow::editProject() {
+    ProjectDialog dialog(dialogs_, project_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    project_ = dialog.texts();
+    updateTitle();
+}
+
+const io::ProjectTexts& InputWindow::project() const {
+    return project_;
 }
 
 void InputWindow::fillRecentMenu(QMenu* menu) {
@@ -511,7 +527,8 @@ QString InputWindow::filePath() const {
 }
 
 bool InputWindow::isModified() const {
-    return file_ && !(sameTexts(fieldTexts(), file_->texts) && sameDesign(design(), file_->design));
+    return file_ && !(sameTexts(fieldTexts(), file_->texts) &&
+                      sameDesign(design(), file_->design) && project_ == file_->project);
 }
 
 void InputWindow::updateTitle() {
@@ -535,7 +552,10 @@ bool InputWindow::openFile(const QString& path) {
     showFile(*set);
     design_ = design;
     verdictsDue();
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, set->otherMembers};
+    // The input file keeps no project texts yet: a file opened has none.
+    project_ = {};
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, project_,
+                     set->otherMembers};
     addRecentFile(path);
     updateTitle();
     QStringList notes;
@@ -593,7 +613,7 @@ bool InputWindow::writeFile(const QString& path) {
                          QString::fromStdString(written.error().message));
         return false;
     }
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design,
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design, project_,
                      std::move(set.otherMembers)};
     updateTitle();
     return true;
@@ -640,7 +660,7 @@ void InputWindow::showReport(std::shared_ptr<const RunOutput> run) {
         results_ = std::make_unique<ResultsWindow>(dialogs_);
         connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
-    results_->showBook(std::move(run));
+    results_->showBook(std::move(run), project_);
     results_->show();
 }
 
