@@ -320,16 +320,16 @@ void InputWindow::buildMenus() {
     QAction* saveAs = file->addAction(QStringLiteral("另存为…"), this, [this] { this->saveAs(); });
     saveAs->setObjectName(QStringLiteral("saveAsAction"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    file->addSeparator();
-    QAction* project =
-        file->addAction(QStringLiteral("工程信息…"), this, &InputWindow::editProject);
-    project->setObjectName(QStringLiteral("projectAction"));
     QMenu* recent = file->addMenu(QStringLiteral("最近打开的文件"));
     recent->setObjectName(QStringLiteral("recentMenu"));
     recent->setFont(font());
     // Filled when it opens: the start reads no settings. Never empty, or it would not open.
     recent->addAction(QStringLiteral("（无）"))->setEnabled(false);
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+    file->addSeparator();
+    QAction* project =
+        file->addAction(QStringLiteral("工程信息…"), this, &InputWindow::editProject);
+    project->setObjectName(QStringLiteral("projectAction"));
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("退出"), this, [this] { exitProgram(); });
     quit->setObjectName(QStringLiteral("exitAction"));

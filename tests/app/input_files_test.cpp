@@ -169,8 +169,9 @@ class InputFilesTest : public QObject {
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
             keys << a->shortcut().toString();
         }
-        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "退出"}));
-        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", ""}));
+        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "工程信息…",
+                                     "-", "退出"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", "", "", ""}));
         QVERIFY(menu->actions()[3]->menu());
     }
 
