@@ -236,7 +236,7 @@ class InputFilesTest : public QObject {
             << "varkel-batch";
         QTest::newRow("a number for a text")
             << QByteArray(R"({"format": "varkel-pool", "version": 1, "fields": {"H0": 3000}})")
-            << "(H0)";
+            << "池壁高度 H0 (mm)";
         QTest::newRow("no such field")
             << QByteArray(R"({"format": "varkel-pool", "version": 1, "fields": {"h0": "3000"}})")
             << "“h0”";
