@@ -133,6 +133,8 @@ class PickField final : public QComboBox {
 // What the run does with a field's text beyond reading it, for the field's tooltip.
 QString fieldToolTip(const FieldInfo& info) {
     QString tip = qstr(info.label).remove(u'=') + QStringLiteral(" (%1)").arg(qstr(info.name));
+    if (info.range.check != RangeCheck::Never)
+        tip += QStringLiteral("\n范围：") + QString::fromStdString(fieldRangeText(info));
     if (info.field == Field::Hw)
         tip +=
             QStringLiteral("\n计算时池内水位取池壁高度 H0（按满池计算），此处的输入不参与计算。");

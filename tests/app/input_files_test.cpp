@@ -221,7 +221,8 @@ class InputFilesTest : public QObject {
         QVERIFY(dialogs_.warnings.isEmpty());
         // Full-width digits are kept as typed, and named as the text a run would refuse.
         QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages[0].contains("(B)"), qPrintable(dialogs_.messages[0]));
+        QVERIFY2(dialogs_.messages[0].contains(fieldTitleOf("B")),
+                 qPrintable(dialogs_.messages[0]));
         QVERIFY(dialogs_.questions.isEmpty());
     }
 
@@ -312,7 +313,7 @@ class InputFilesTest : public QObject {
         QVERIFY2(note.startsWith(QStringLiteral("输入错误|输入文件“") + file +
                                  QStringLiteral("”中的输入不能计算：")),
                  qPrintable(note));
-        QVERIFY2(note.contains("(" + name + ")"), qPrintable(note));
+        QVERIFY2(note.contains(fieldTitleOf(name)), qPrintable(note));
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
         // A file whose fields all read opens without a note.
         writePool(file, {});
