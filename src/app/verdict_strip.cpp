@@ -71,25 +71,50 @@ QString wallLine(const char* wall, const WallSummary& w) {
     return line;
 }
 
-// Section 六's worst verdict, with the wall, direction and face it stands on, and the bars and
-// crack width chosen there.
+// Section 六 at a glance: its worst verdict with the wall, direction and face it stands at; when
+// every face suffices, the face whose crack is the widest (the first of equal ones).
 QString sectionSixLine(const design::SectionSix& six, Tone& tone) {
     const std::optional<design::FaceVerdict> worst = design::worstVerdict(six);
     if (!worst) {
         tone = Tone::Plain;
         return QStringLiteral("配筋及裂缝 不计算");
     }
-    tone = worst->outcome == design::Outcome::Satisfied ? Tone::Sufficient : Tone::Insufficient;
-    QString line =
-        QStringLiteral("配筋及裂缝 %1：%2 %3 %4")
-            .arg(qstr(design::outcomeText(worst->outcome)), qstr(design::wallName(worst->wall)),
-                 qstr(design::directionName(worst->direction)),
-                 qstr(design::faceName(worst->face)));
-    const design::DirectionDesign& bars = worst->design->design;
-    if (!bars.bars().empty()) line += QStringLiteral(" ") + qstr(bars.bars());
-    if (const design::Trial* chosen = bars.chosen(); chosen && chosen->crack)
-        line += QStringLiteral(" wmax = %1 mm").arg(qstr(chosen->crack->wmax.text));
-    return line;
+    const auto crackOf = [](const design::FaceDesign& f) -> const design::Figure* {
+        const design::Trial* t = f.design.chosen();
+        return t && t->crack ? &t->crack->wmax : nullptr;
+    };
+    design::Wall wall = worst->wall;
+    design::Direction direction = worst->direction;
+    design::Face face = worst->face;
+    const design::FaceDesign* shown = worst->design;
+    if (worst->outcome == design::Outcome::Satisfied) {
+        for (design::Wall w : {design::Wall::H, design::Wall::B}) {
+            const design::WallDesign& d = six.wall(w);
+            if (d.kind != design::WallDesign::Kind::Designed) continue;
+            for (const design::WallDirection& dir : d.directions)
+                for (const design::FaceDesign& f : dir.faces) {
+                    const design::Figure* crack = crackOf(f);
+                    const design::Figure* widest = crackOf(*shown);
+                    if (crack && (!widest || crack->value > widest->value)) {
+                        wall = w;
+                        direction = dir.direction;
+                        face = f.face;
+                        shown = &f;
+                    }
+                }
+        }
+    }
+    QString where = QStringLiteral("%1 %2 %3")
+                        .arg(qstr(design::wallName(wall)), qstr(design::directionName(direction)),
+                             qstr(design::faceName(face)));
+    if (worst->outcome == design::Outcome::TooThin) where += QStringLiteral(" 壁厚不足");
+    if (const design::Figure* crack = crackOf(*shown))
+        where += QStringLiteral(" wmax = %1 mm").arg(qstr(crack->text));
+    const bool satisfied = worst->outcome == design::Outcome::Satisfied;
+    tone = satisfied ? Tone::Sufficient : Tone::Insufficient;
+    return (satisfied ? QStringLiteral("配筋及裂缝 满足：最不利 ")
+                      : QStringLiteral("配筋及裂缝 不满足：")) +
+           where;
 }
 
 } // namespace
