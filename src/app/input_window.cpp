@@ -132,7 +132,8 @@ class PickField final : public QComboBox {
 
 // What the run does with a field's text beyond reading it, for the field's tooltip.
 QString fieldToolTip(const FieldInfo& info) {
-    QString tip = qstr(info.label).remove(u'=') + QStringLiteral(" (%1)").arg(qstr(info.name));
+    // Named as messages name it: "池壁厚度 h4 (mm)".
+    QString tip = QString::fromStdString(fieldTitle(info));
     if (info.range.check != RangeCheck::Never)
         tip += QStringLiteral("\n范围：") + QString::fromStdString(fieldRangeText(info));
     if (info.field == Field::Hw)

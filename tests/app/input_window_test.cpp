@@ -237,8 +237,7 @@ class InputWindowTest : public QObject {
     void toolTipsSayWhatTheRunTakes() {
         for (const varkel::FieldInfo& info : varkel::fieldTable()) {
             const QString tip = field(std::string(info.name).c_str())->toolTip();
-            QVERIFY2(tip.contains("(" + qstr(info.name) + ")"), qPrintable(tip));
-            QVERIFY2(!tip.section(u'\n', 0, 0).contains(u'='), qPrintable(tip)); // the label's own
+            QCOMPARE(tip.section(u'\n', 0, 0), fieldTitleOf(qstr(info.name)));
         }
         QVERIFY(field("Hw")->toolTip().contains(QStringLiteral("池壁高度 H0")));
         QVERIFY2(field("h4")->toolTip().contains(QStringLiteral("范围：大于 0，不大于 5000 mm")),
