@@ -39,11 +39,6 @@ Q_DECLARE_METATYPE(varkel::app::SaveAnswer)
 
 namespace {
 
-// A field as messages name it.
-QString titleOf(const QString& name) {
-    return QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
-}
-
 const QString caption = QStringLiteral("Varkel程序V2.2版    2002年7月23日更新");
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -174,8 +169,9 @@ class InputFilesTest : public QObject {
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
             keys << a->shortcut().toString();
         }
-        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "退出"}));
-        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", ""}));
+        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "工程信息…",
+                                     "-", "退出"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", "", "", ""}));
         QVERIFY(menu->actions()[3]->menu());
     }
 
@@ -225,7 +221,8 @@ class InputFilesTest : public QObject {
         QVERIFY(dialogs_.warnings.isEmpty());
         // Full-width digits are kept as typed, and named as the text a run would refuse.
         QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages[0].contains(titleOf("B")), qPrintable(dialogs_.messages[0]));
+        QVERIFY2(dialogs_.messages[0].contains(fieldTitleOf("B")),
+                 qPrintable(dialogs_.messages[0]));
         QVERIFY(dialogs_.questions.isEmpty());
     }
 
@@ -316,7 +313,7 @@ class InputFilesTest : public QObject {
         QVERIFY2(note.startsWith(QStringLiteral("输入错误|输入文件“") + file +
                                  QStringLiteral("”中的输入不能计算：")),
                  qPrintable(note));
-        QVERIFY2(note.contains(titleOf(name)), qPrintable(note));
+        QVERIFY2(note.contains(fieldTitleOf(name)), qPrintable(note));
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
         // A file whose fields all read opens without a note.
         writePool(file, {});

@@ -25,11 +25,6 @@ using namespace varkel::app::testing;
 
 namespace {
 
-// A field as messages name it.
-QString titleOf(const QString& name) {
-    return QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
-}
-
 // A golden book's lines, decoded independently of the program.
 QStringList bookLines(const QString& argsName) {
     QStringDecoder gbk("GBK");
@@ -217,6 +212,12 @@ class VerdictStripTest : public QObject {
                          qPrintable(at + six));
                 QVERIFY(isRed(strip("sectionSixVerdict")));
             }
+            if (pool->options.sectionSix) {
+                // Where it stands: the wall, the direction and the face.
+                const QRegularExpression where(
+                    QStringLiteral("[：\\s][HB]边 (水平|竖向) (外侧|内侧)( |$)"));
+                QVERIFY2(six.contains(where), qPrintable(at + six));
+            }
         }
     }
 
@@ -233,6 +234,10 @@ class VerdictStripTest : public QObject {
                                       << "0";
         QTest::newRow("in a locked pair") << "a1"
                                           << "x";
+        QTest::newRow("out of range") << "h4"
+                                      << "-200";
+        QTest::newRow("safety factor below 1") << "Kf"
+                                               << "0.9";
     }
 
     void refusalsAreShown() {
@@ -245,7 +250,7 @@ class VerdictStripTest : public QObject {
         QCoreApplication::sendPostedEvents();
         QLabel* refusal = strip("refusal");
         QVERIFY(refusal->isVisible());
-        QVERIFY2(refusal->text().contains(titleOf(name)), qPrintable(refusal->text()));
+        QVERIFY2(refusal->text().contains(fieldTitleOf(name)), qPrintable(refusal->text()));
         QVERIFY(isRed(refusal));
         QVERIFY(!strip("bearingVerdict")->isVisible());
         QVERIFY(outline()->isVisible());
