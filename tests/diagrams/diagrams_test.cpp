@@ -245,7 +245,7 @@ Decoded decode(const std::string& png) {
 // same run again gives the same bytes. The pictures of every golden book are kept in the build
 // folder for a person to look at.
 TEST(MomentPictures, AreGrayPngsOfTheirDrawingsTheSameEachTime) {
-    const std::filesystem::path kept = std::filesystem::current_path() / "diagram-pictures";
+    const std::filesystem::path kept = VARKEL_PICTURES_DIR;
     std::filesystem::create_directories(kept);
     for (const auto& args : testing::goldenCases()) {
         const RunOutput r = run(testing::goldenCase(args));
