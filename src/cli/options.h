@@ -249,12 +249,14 @@ inline std::string usageText() {
         "  --ignore-unknown-columns\n"
         "                     表头中不是字段名或设置名的列不用（默认拒绝整个表格）\n"
         "  --help             显示本说明\n"
-        "字段（名称  标签  默认文字）：\n";
+        "字段（名称  标签  默认文字  可取；超出范围的数不予计算）：\n";
     const Fields defaults;
     for (const FieldInfo& f : fieldTable()) {
         const std::string name(f.name);
-        text += "  " + name + std::string(4 - name.size(), ' ') + std::string(f.label) + "  " +
-                defaults.*f.text + "\n";
+        std::string label(f.caption);
+        if (!f.unit.empty()) label.append("(").append(f.unit).append(")");
+        text += "  " + name + std::string(4 - name.size(), ' ') + label + "  " + defaults.*f.text +
+                "  " + fieldRangeText(f) + "\n";
     }
     text += "第六节的设置（名称  标签  默认文字  可取）：\n";
     const design::SettingTexts settings;

@@ -89,11 +89,18 @@ struct DeepWall {
     double top;   // ht + h2 + H0 (m)
     Fixed Py;     // the strip's pressure, with ground water when it reaches 2·S
     double span = 0, share = 0; // Py·S²/8 and the support moment, before they are cut
+    Fixed Ms, Msz;
+
+    // The items keep their values in the wall itself.
+    using Values = DeepWall;
+    DeepWall& values() { return *this; }
+    const DeepWall& values() const { return *this; }
 };
 
 // The earth pressure on the strip.
 constexpr LinesItem<DeepWall> Py{
     .symbol = "Py",
+    .slot = &DeepWall::Py,
     .width = 4,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Py) {
@@ -115,6 +122,7 @@ constexpr LinesItem<DeepWall> Py{
 // ht + h2 + H0 - 4·B - Hd for the B wall, as the program always has.
 constexpr LinesItem<DeepWall> PyWater{
     .symbol = "Py",
+    .slot = &DeepWall::Py,
     .width = 4,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Py) {
@@ -147,6 +155,7 @@ struct StripTexts {
 // change a cut digit.
 constexpr LinesItem<DeepWall> Ms{
     .symbol = "Ms",
+    .slot = &DeepWall::Ms,
     .width = 4,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Ms) {
@@ -162,6 +171,7 @@ constexpr LinesItem<DeepWall> Ms{
 
 constexpr LinesItem<DeepWall> Msz{
     .symbol = "Msz",
+    .slot = &DeepWall::Msz,
     .width = 5,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Msz) {
@@ -210,7 +220,7 @@ Fixed plateCoefficient(std::size_t k) {
     if (!c)
         stopRun("计算中断：系数表缺少 " + std::string(m.coefficient) + " 的系数", {},
                 std::string(m.coefficient));
-    return store(m.coefficient, *c, m.coefficientWidth);
+    return cutToWidth(m.coefficient, *c, m.coefficientWidth);
 }
 
 double plateMoment(const DeepWall& d, const Fixed& Sx) {
@@ -236,8 +246,9 @@ WallRecord writeDeepWall(const Pool& p, Wall w, Report& out) {
     for (std::size_t k = 0; k < Sx.size(); ++k)
         Sx[k] = plateCoefficient(k);
     for (std::size_t k = 0; k < Mx.size(); ++k)
-        Mx[k] = store(plateMoments[k].moment, plateMoment(d, Sx[k]), plateMoments[k].momentWidth);
-    d.Py = compute(Py, d);
+        Mx[k] =
+            cutToWidth(plateMoments[k].moment, plateMoment(d, Sx[k]), plateMoments[k].momentWidth);
+    compute(Py, d);
 
     WallRecord record(WallCase::Deep);
     writeWallHeader(w, out);
@@ -245,22 +256,22 @@ WallRecord writeDeepWall(const Pool& p, Wall w, Report& out) {
     writeRatioLine(p, w, out);
     out.line(d.t.reason);
     out.line("     故按深池计算池壁内力"_gbk);
-    write(out, Py, d, d.Py);
+    write(out, Py, d);
     // The test is on 2·S for both walls, whatever height the strip is taken at.
     if (S + S <= x.Hd.mm) {
-        d.Py = compute(PyWater, d);
-        write(out, PyWater, d, d.Py);
+        compute(PyWater, d);
+        write(out, PyWater, d);
     }
 
     d.span = (d.S2 * d.Py.val) / 8;
     d.share = supportShare(d);
-    const Fixed msz = compute(Msz, d);
-    const Fixed ms = compute(Ms, d);
+    compute(Msz, d);
+    compute(Ms, d);
     out.line(d.t.strip);
-    write(out, Ms, d, ms);
-    record.result(Ms.symbol, ms);
-    write(out, Msz, d, msz);
-    record.result(Msz.symbol, msz);
+    write(out, Ms, d);
+    record.result(Ms.symbol, d.Ms);
+    write(out, Msz, d);
+    record.result(Msz.symbol, d.Msz);
 
     out.line(d.t.plate);
     out.line("            根据《矩形板均布荷载作用下静力计算表》采用插值法计算弯矩系数"_gbk);

@@ -168,7 +168,7 @@ Entry entry(const Pool& p, Wall w) {
     if (!step)
         stopRun(std::string("计算中断：") + (w == Wall::H ? "H边" : "B边") +
                 "池壁的高长比超出双向板系数表的范围，弯矩系数无法查得");
-    return {*row, *step, store(w == Wall::H ? RH : RB, x)};
+    return {*row, *step, cutToWidth(w == Wall::H ? RH : RB, x)};
 }
 
 Six coefficients(Table t, const Entry& e, std::string_view Column::*symbol, int Column::*width) {
@@ -180,7 +180,7 @@ Six coefficients(Table t, const Entry& e, std::string_view Column::*symbol, int 
         if (!v)
             stopRun("计算中断：弯矩系数 " + std::string(c.*symbol) + " 无法查得", {},
                     std::string(c.*symbol));
-        S[k] = store(c.*symbol, *v, c.*width);
+        S[k] = cutToWidth(c.*symbol, *v, c.*width);
     }
     return S;
 }
@@ -200,19 +200,20 @@ PlateMoments plateMoments(const Pool& p, Wall w) {
     m.Sx40 = coefficients(Table::FreeTopUniform, e, &Column::Sx40, &Column::Sx40Width);
     m.Sx30 = coefficients(Table::FreeTopTriangular, e, &Column::Sx30, &Column::Sx30Width);
     for (std::size_t k = 0; k < columns.size(); ++k)
-        m.Mx40[k] = store(columns[k].Mx40, sq * (m.Sx40[k].val * Pt2), columns[k].momentWidth);
+        m.Mx40[k] = cutToWidth(columns[k].Mx40, sq * (m.Sx40[k].val * Pt2), columns[k].momentWidth);
     for (std::size_t k = 0; k < columns.size(); ++k)
         m.Mx30[k] =
-            store(columns[k].Mx30, sq * (m.Sx30[k].val * (Pt1 - Pt2)), columns[k].momentWidth);
+            cutToWidth(columns[k].Mx30, sq * (m.Sx30[k].val * (Pt1 - Pt2)), columns[k].momentWidth);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const Group& G = groups[g];
-        m.sum[g] = store(G.sum,
-                         sq * (m.Sx40[G.uniform].val * Pt2) +
-                             sq * (m.Sx30[G.triangular].val * (Pt1 - Pt2)),
-                         G.width);
+        m.sum[g] = cutToWidth(G.sum,
+                              sq * (m.Sx40[G.uniform].val * Pt2) +
+                                  sq * (m.Sx30[G.triangular].val * (Pt1 - Pt2)),
+                              G.width);
     }
     for (std::size_t k = 0; k < columns.size(); ++k)
-        m.Mx30w[k] = store(columns[k].Mx30w, (m.Sx30[k].val * p.q.Pw) * sq, columns[k].momentWidth);
+        m.Mx30w[k] =
+            cutToWidth(columns[k].Mx30w, (m.Sx30[k].val * p.q.Pw) * sq, columns[k].momentWidth);
     return m;
 }
 

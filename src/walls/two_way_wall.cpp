@@ -112,7 +112,7 @@ constexpr FixedQuantity RsH{"RsH", 3}, RsB{"RsB", 3};
 
 Plate plate(const Pool& p, Wall w) {
     const double S = length(p, w), H0 = p.x.H0.mm;
-    const Fixed Rs = store(w == Wall::H ? RsH : RsB, S <= H0 ? S / H0 : H0 / S);
+    const Fixed Rs = cutToWidth(w == Wall::H ? RsH : RsB, S <= H0 ? S / H0 : H0 / S);
     return {Rs, S <= H0 ? S : H0};
 }
 
@@ -142,7 +142,7 @@ Four coefficients(Table t, const RowLookup& r, const Plate& pl, Wall w,
     for (std::size_t i = 0; i < S.size(); ++i) {
         const Column& c = plateColumns[i];
         const auto value = tables::interpolate(t, c.number, r.row, r.rowRatio, pl.Rs.val, rowStep);
-        S[i] = store(c.*symbol, found(value, w), coefficientWidth);
+        S[i] = cutToWidth(c.*symbol, found(value, w), coefficientWidth);
     }
     return S;
 }
@@ -156,7 +156,7 @@ Four moments(const Four& S, double pressure, const Plate& pl, std::string_view C
     Four M;
     for (std::size_t i = 0; i < M.size(); ++i) {
         const Column& c = plateColumns[i];
-        M[i] = store(c.*symbol, moment(S[i], pressure, pl), c.width);
+        M[i] = cutToWidth(c.*symbol, moment(S[i], pressure, pl), c.width);
     }
     return M;
 }
@@ -176,9 +176,9 @@ PlateMoments plateMoments(const Pool& p, Wall w) {
     // From the coefficients, not from the two cut moments above.
     for (std::size_t i = 0; i < m.sum.size(); ++i) {
         const Column& c = plateColumns[i];
-        m.sum[i] =
-            store(c.sum, moment(m.Sx41[i], Pt2, m.plate) + moment(m.Sx31[i], Pt1 - Pt2, m.plate),
-                  c.width);
+        m.sum[i] = cutToWidth(
+            c.sum, moment(m.Sx41[i], Pt2, m.plate) + moment(m.Sx31[i], Pt1 - Pt2, m.plate),
+            c.width);
     }
     m.Mx31w = moments(m.Sx31, p.q.Pw, m.plate, &Column::Mx31w);
     return m;

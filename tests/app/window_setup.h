@@ -46,6 +46,13 @@ template <typename W> W* shownWindow() {
     return found;
 }
 
+// Delivers the events as they come, waiting for each, until done() holds: the test waits for
+// what it waits for, however slow or busy the machine. One that never comes is ctest's timeout.
+template <typename Done> void waitUntil(Done done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 template <typename W> W* child(QWidget* parent, const char* name) {
     return parent->findChild<W*>(QString::fromLatin1(name));
 }

@@ -225,10 +225,16 @@ TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
         {"fields an array", head + R"("fields": ["3000"]})", {"“fields”应为 JSON 对象"}},
         {"number",
          head + R"("fields": {"B": "3000", "H0": 2400}})",
-         {"池壁高度(mm)= (H0) 的值应为带引号的文本，文件中是 2400"},
+         {"池壁高度 H0 (mm) 的值应为带引号的文本，文件中是 2400"},
          "H0"},
-        {"null", head + R"("fields": {"Kf": null}})", {"(Kf)", "文件中是 null"}, "Kf"},
-        {"object", head + R"("fields": {"R": {"v": "90"}}})", {"(R)", "文件中是 {…}"}, "R"},
+        {"null",
+         head + R"("fields": {"Kf": null}})",
+         {"抗浮安全系数 Kf 的值", "文件中是 null"},
+         "Kf"},
+        {"object",
+         head + R"("fields": {"R": {"v": "90"}}})",
+         {"地基容许承载力 R (KPa) 的值", "文件中是 {…}"},
+         "R"},
         {"unknown key",
          head + R"("fields": {"HO": "2400"}})",
          {"“fields”中的“HO”不是字段名",
@@ -282,7 +288,10 @@ TEST(FormatInputSet, RefusesWhatItCouldNotReadBack) {
         const char* says;
         std::string field;
     } cases[] = {
-        {"text not UTF-8", {notUtf8, {}, {}, {}}, "(P1) 的文本不是有效的 UTF-8", "P1"},
+        {"text not UTF-8",
+         {notUtf8, {}, {}, {}},
+         "池顶活荷载 P1 (KN/m2) 的文本不是有效的 UTF-8",
+         "P1"},
         {"over 1 MiB", {huge, {}, {}, {}}, "大于 1 MiB", ""},
         {"member named fields", {{}, {}, {{"fields", "{}"}}, {}}, "\"fields\"", ""},
         {"member twice", {{}, {}, {{"layers", "{}"}, {"layers", "1"}}, {}}, "\"layers\"", ""},
@@ -485,7 +494,7 @@ TEST(ParseInputSet, RefusesADesignObjectThatIsNotOneOfThisProgram) {
          {"顶层的键“design”出现了不止一次"}},
         {"fields before design",
          head + R"("design": {"cover": 1}, "fields": {"H": 1}})",
-         {"(H) 的值应为带引号的文本"},
+         {"水池长度 H (mm) 的值应为带引号的文本"},
          "H"},
     };
     for (const auto& c : cases) {
