@@ -45,6 +45,13 @@ void Canvas::dot(int x, int y, int radius, Gray ink) {
     fill(x - radius, y - radius, x + radius + 1, y + radius + 1, ink);
 }
 
+void Canvas::disc(int x, int y, int radius, Gray ink) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius)
+                fill(x + dx, y + dy, x + dx + 1, y + dy + 1, ink);
+}
+
 // Bresenham's line: every step moves one pixel along the longer axis.
 void Canvas::dashedLine(int x0, int y0, int x1, int y1, int radius, Gray ink, int on, int off) {
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;

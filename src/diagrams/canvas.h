@@ -27,6 +27,8 @@ class Canvas {
     void fill(int x0, int y0, int x1, int y1, Gray ink);
     // A line from end to end with a square pen of 2 * radius + 1 pixels.
     void line(int x0, int y0, int x1, int y1, int radius, Gray ink);
+    // A filled disc about (x, y).
+    void disc(int x, int y, int radius, Gray ink);
     // The same line in dashes of `on` pixels with gaps of `off`, counted along its longer axis.
     void dashedLine(int x0, int y0, int x1, int y1, int radius, Gray ink, int on, int off);
 

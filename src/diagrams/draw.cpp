@@ -24,7 +24,7 @@ constexpr int bodyTop = 60;
 constexpr int panelTitleDrop = 26; // the panel's title under the body's top
 constexpr int stripsTop = bodyTop + 40;
 constexpr int minBodyHeight = 400;
-constexpr int rowHeight = 180;  // of each horizontal strip when there are several
+constexpr int rowHeight = 240;  // of each horizontal strip when there are several
 constexpr int notePadding = 34; // from the body's foot to the note's baseline
 constexpr int bottomPadding = 18;
 
@@ -40,7 +40,9 @@ constexpr int cornerReach = 60; // how far a corner moment's spike runs along th
 constexpr int labelGap = 8;
 // A label of the widest moment ("Mx316w=-11.47") fits beside the vertical strip's curve.
 constexpr int maxAmplitude = 76;
-constexpr int pen = 1; // the curve's pen: 3 pixels
+constexpr int pen = 1;         // the curve's pen: 3 pixels
+constexpr int lineHeight = 27; // of a label's second line
+constexpr int markRadius = 6;  // the dot on a moment that governs a face
 
 int bodyHeight(const Diagram& d) {
     return std::max(minBodyHeight, rowHeight * int(d.horizontal.size()));
@@ -51,14 +53,19 @@ int toPixel(double x) {
     return static_cast<int>(std::floor(x + 0.5));
 }
 
+std::string_view wallCaption(Wall w) {
+    return w == Wall::H ? caption::hWall : caption::bWall;
+}
+
 std::string label(const StripMoment& m) {
-    std::string text = m.symbol + "=" + m.text;
-    for (const Face f : m.governs) {
-        text += " ";
-        text += f == Face::Outer ? caption::outerFace : caption::innerFace;
-        text += caption::governs;
-    }
-    return text;
+    return m.symbol + "=" + m.text;
+}
+
+// "外侧控制" under a moment that governs a face's bars in section 六.
+std::string faceMark(const StripMoment& m) {
+    if (!m.governs) return {};
+    return std::string(*m.governs == Face::Outside ? caption::outerFace : caption::innerFace) +
+           std::string(caption::governs);
 }
 
 // Draws bold by inking the text twice, a pixel apart.
@@ -91,27 +98,40 @@ class Scale {
     double largest_ = 0;
 };
 
-// A label beyond the curve's point (x, y) from the axis: below it for a value drawn below, above
-// it otherwise; centred on x.
+// A moment's value, and under it (outward from the axis) the face it governs, if any, with a
+// dot on the curve's point.
+void drawLabel(Canvas& c, const StripMoment& m, int left, int baseline, int outward, int pointX,
+               int pointY) {
+    c.text(left, baseline, label(m), textInk);
+    const std::string mark = faceMark(m);
+    if (mark.empty()) return;
+    boldText(c, left, baseline + outward * lineHeight, mark);
+    c.disc(pointX, pointY, markRadius, curveInk);
+}
+
+// A label beyond the curve's point (x, axis + offset): below it for a value drawn below, above
+// it otherwise; centred on x, or beside it.
 void horizontalLabel(Canvas& c, const StripMoment& m, int x, int axis, int offset, bool alignLeft,
                      bool alignRight) {
-    const std::string text = label(m);
-    const int width = Canvas::textWidth(text);
+    const int width = std::max(Canvas::textWidth(label(m)), Canvas::textWidth(faceMark(m)) + 1);
     const int reach = std::max(std::abs(offset), halfWall) + labelGap;
     const int baseline =
         offset >= 0 ? axis + reach + Canvas::ascent() : axis - reach - Canvas::descent();
     int left = x - width / 2;
     if (alignLeft) left = x + labelGap;
     if (alignRight) left = x - labelGap - width;
-    c.text(std::clamp(left, 4, horizontalRight - 4 - width), baseline, text, textInk);
+    drawLabel(c, m, std::clamp(left, 4, horizontalRight - 4 - width), baseline,
+              offset >= 0 ? 1 : -1, x, axis + offset);
 }
 
-void verticalLabel(Canvas& c, const StripMoment& m, int y, int offset) {
-    const std::string text = label(m);
-    const int width = Canvas::textWidth(text);
+// A label beside the curve's point (verticalAxis + offset, y), its second line above it
+// (outward -1) or below (1).
+void verticalLabel(Canvas& c, const StripMoment& m, int y, int offset, int baseline, int outward) {
+    const int width = std::max(Canvas::textWidth(label(m)), Canvas::textWidth(faceMark(m)) + 1);
     const int reach = std::max(std::abs(offset), halfWall) + labelGap;
     const int left = offset >= 0 ? verticalAxis + reach : verticalAxis - reach - width;
-    c.text(std::clamp(left, verticalLeft + 4, c.width() - 4 - width), y, text, textInk);
+    drawLabel(c, m, std::clamp(left, verticalLeft + 4, c.width() - 4 - width), baseline, outward,
+              verticalAxis + offset, y);
 }
 
 // The wall in plan between the walls beside it, which hold the strip at its corners.
@@ -205,15 +225,25 @@ void drawVertical(Canvas& c, const Strip& s, const Scale& scale, int top, int bo
     for (int k = 1; k <= length; ++k)
         c.line(xs[k - 1], bottom - k + 1, xs[k], bottom - k, pen, curveInk);
     c.line(verticalAxis, bottom, xs.front(), bottom, pen, curveInk);
-    if (s.support) verticalLabel(c, *s.support, bottom - labelGap, xs.front() - verticalAxis);
+    if (s.support)
+        verticalLabel(c, *s.support, bottom, xs.front() - verticalAxis, bottom - labelGap, -1);
     if (s.span) {
         const int k = toPixel(curve.spanAt * length);
-        verticalLabel(c, *s.span, bottom - k + Canvas::ascent() / 2, xs[k] - verticalAxis);
+        verticalLabel(c, *s.span, bottom - k, xs[k] - verticalAxis,
+                      bottom - k + Canvas::ascent() / 2, 1);
     }
 }
 
+bool hasFaceMarks(const Diagram& d) {
+    for (const auto* strips : {&d.horizontal, &d.vertical})
+        for (const Strip& s : *strips)
+            for (const auto& m : {s.support, s.span})
+                if (m && m->governs) return true;
+    return false;
+}
+
 std::string title(const Diagram& d) {
-    std::string t(wallName(d.wall));
+    std::string t(wallCaption(d.wall));
     t += caption::wallPicture;
     t += d.loadCase == design::LoadCase::External ? caption::external : caption::insideWater;
     t += "  ";
@@ -229,7 +259,9 @@ Image drawStrips(const Diagram& d) {
 
     const int rows = std::max<int>(1, int(d.horizontal.size()));
     const int rowSpan = (bodyTop + body - stripsTop) / rows;
-    const int amplitude = std::min(maxAmplitude, rowSpan / 2 - 40);
+    // Beyond the curve on either side of the axis: a value, and the face it governs if any does.
+    const int labelLines = hasFaceMarks(d) ? 2 : 1;
+    const int amplitude = std::min(maxAmplitude, rowSpan / 2 - labelGap - labelLines * lineHeight);
     const Scale scale(d, amplitude);
 
     const int panelTitle = bodyTop + panelTitleDrop;
@@ -253,7 +285,7 @@ Image drawStrips(const Diagram& d) {
 // One line for a wall that has no moments of its own.
 Image drawNote(const Diagram& d) {
     Canvas c(pictureWidth, 64);
-    std::string text(wallName(d.wall));
+    std::string text(wallCaption(d.wall));
     text += d.kind == Diagram::Kind::RefersToH ? caption::refersToH : caption::noMoments;
     boldText(c, margin, 40, text);
     return c.take();

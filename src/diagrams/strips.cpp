@@ -105,11 +105,8 @@ std::optional<StripMoment> stripMoment(const WallMoments& w, MomentCase c,
     if (symbol.empty()) return std::nullopt;
     for (const Moment& m : w.moments)
         if (m.name == symbol)
-            return StripMoment{std::string(symbol),
-                               trimmed(m.value.text),
-                               m.value.val,
-                               design::headlineMoment(c, symbol)->position,
-                               {}};
+            return StripMoment{std::string(symbol), trimmed(m.value.text), m.value.val,
+                               design::headlineMoment(c, symbol)->position, std::nullopt};
     return std::nullopt;
 }
 
@@ -121,6 +118,19 @@ void addStrips(Diagram& d, const WallMoments& w, MomentCase c) {
         if (!strip.support && !strip.span) continue;
         (s.direction == horizontal ? d.horizontal : d.vertical).push_back(std::move(strip));
     }
+}
+
+// Marks each face's governing moment, in the diagram of its load case.
+void markFaces(Diagram& d, const design::WallDesign& wall) {
+    if (wall.kind != design::WallDesign::Kind::Designed) return;
+    for (const Direction direction : {horizontal, vertical})
+        for (const Face face : {Face::Outside, Face::Inside}) {
+            const design::FaceDesign& f = wall.face(direction, face);
+            if (!f.hasMoment() || f.loadCase != d.loadCase) continue;
+            for (Strip& s : direction == horizontal ? d.horizontal : d.vertical)
+                for (std::optional<StripMoment>* m : {&s.support, &s.span})
+                    if (*m && (*m)->symbol == f.moment) (*m)->governs = face;
+        }
 }
 
 void addWall(std::vector<Diagram>& out, Wall wall, const WallMoments& w, const RunOutput& run) {
@@ -137,6 +147,7 @@ void addWall(std::vector<Diagram>& out, Wall wall, const WallMoments& w, const R
         Diagram d{Diagram::Kind::Strips, wall, lc, {}, {}};
         addStrips(d, w, *c);
         if (d.horizontal.empty() && d.vertical.empty()) continue;
+        if (run.sectionSix) markFaces(d, run.sectionSix->wall(wall));
         out.push_back(std::move(d));
     }
 }
@@ -145,10 +156,6 @@ void addWall(std::vector<Diagram>& out, Wall wall, const WallMoments& w, const R
 
 std::span<const StripShape> stripShapes() {
     return shapes;
-}
-
-std::string_view wallName(Wall w) {
-    return w == Wall::H ? caption::hWall : caption::bWall;
 }
 
 std::vector<Diagram> momentDiagrams(const RunOutput& run) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "design/moments.h"
+#include "design/section_six.h"
 #include "design/settings.h"
 #include "run/run.h"
 
@@ -15,7 +16,8 @@
 
 namespace varkel::diagrams {
 
-enum class Wall { H, B };
+using design::Face;
+using design::Wall;
 
 // How a strip is held at its ends. A horizontal strip runs between the walls beside it, which
 // hold it fixed at both corners; a vertical strip rises from the bottom slab, fixed there, to
@@ -23,17 +25,15 @@ enum class Wall { H, B };
 // deep wall's lower plate).
 enum class Ends { BothFixed, FixedBottomHeldTop, FixedBottomFreeTop };
 
-// The inner or the outer face of a wall (外侧: the soil's side).
-enum class Face { Outer, Inner };
-
 // A moment as the book prints it, where it stands on its strip.
 struct StripMoment {
     std::string symbol;
     std::string text; // its printed text without the blanks of its width
     double value = 0; // the number that text reads as, which every later line uses
     design::Position position = design::Position::Support;
-    // The faces whose bars section 六 designs for this moment; empty without the section.
-    std::vector<Face> governs;
+    // The face whose bars section 六 designs for this moment, if any: none without the
+    // section.
+    std::optional<Face> governs;
 };
 
 struct Strip {
@@ -75,8 +75,5 @@ struct StripShape {
 };
 
 std::span<const StripShape> stripShapes();
-
-// "H边", "B边".
-std::string_view wallName(Wall w);
 
 } // namespace varkel::diagrams

@@ -102,4 +102,38 @@ inline BookWalls bookWalls(const std::vector<std::string>& lines) {
     return walls;
 }
 
+// A face's governing moment as section 六 names it: "(1)外侧：Mx0，池外（土、水）压力作用下的…".
+struct BookFace {
+    design::Wall wall;
+    design::Direction direction;
+    design::Face face;
+    std::string symbol;
+    design::LoadCase loadCase;
+    friend auto operator<=>(const BookFace&, const BookFace&) = default;
+};
+
+inline std::vector<BookFace> bookFaces(const std::vector<std::string>& lines) {
+    std::vector<BookFace> faces;
+    const std::regex named(R"(^ *\(\d\)(外侧|内侧)：(M[0-9A-Za-z]+)，(池内水压力)?)");
+    std::size_t i = 0;
+    while (i < lines.size() && !lines[i].starts_with("    六."))
+        ++i;
+    design::Wall wall = design::Wall::H;
+    design::Direction direction = design::Direction::Horizontal;
+    for (; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.find("(H边)池壁配筋") != std::string::npos) wall = design::Wall::H;
+        if (line.find("(B边)池壁配筋") != std::string::npos) wall = design::Wall::B;
+        if (line.find("水平向钢筋（") != std::string::npos)
+            direction = design::Direction::Horizontal;
+        if (line.find("竖向钢筋（") != std::string::npos) direction = design::Direction::Vertical;
+        std::smatch m;
+        if (!std::regex_search(line, m, named)) continue;
+        faces.push_back(
+            {wall, direction, m[1] == "外侧" ? design::Face::Outside : design::Face::Inside, m[2],
+             m[3].matched ? design::LoadCase::InsideWater : design::LoadCase::External});
+    }
+    return faces;
+}
+
 } // namespace varkel::testing

@@ -117,6 +117,29 @@ TEST(MomentDiagrams, DrawEveryMomentOfEveryGoldenBookAsItIsPrinted) {
     }
 }
 
+// With section 六, each face's governing moment is marked on its strip in the diagram of its load
+// case, as the section names it; without it nothing is marked.
+TEST(MomentDiagrams, MarkEachFacesGoverningMomentAsSectionSixNamesIt) {
+    int designed = 0;
+    for (const auto& args : testing::goldenCases()) {
+        const RunOutput r = run(testing::goldenCase(args));
+        std::vector<testing::BookFace> marked;
+        for (const Diagram& d : momentDiagrams(r))
+            for (const auto* strips : {&d.horizontal, &d.vertical})
+                for (const Strip& s : *strips)
+                    for (const auto& m : {s.support, s.span})
+                        if (m && m->governs)
+                            marked.push_back(
+                                {d.wall, s.direction, *m->governs, m->symbol, d.loadCase});
+        std::vector<testing::BookFace> named = testing::bookFaces(testing::utf8Lines(r.book));
+        std::sort(marked.begin(), marked.end());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(marked, named) << caseName(args);
+        if (!named.empty()) ++designed;
+    }
+    EXPECT_EQ(designed, 3);
+}
+
 // The default pool by hand: a covered two-way H wall, and a B wall of the same length.
 TEST(MomentDiagrams, GiveTheDefaultPoolsStripsByHand) {
     const std::vector<Diagram> d = momentDiagrams(run({}));
