@@ -5,7 +5,6 @@
 #include "app/printtext.h"
 #include "app/twips.h"
 #include "io/atomicfile.h"
-#include "io/reporttext.h"
 #include "io/rtf.h"
 
 #include <QCloseEvent>
@@ -17,23 +16,24 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
 namespace varkel::app {
 namespace {
 
-// The save dialog's list from its second showing on: all files, or RTF files.
-const QString savedFilter = u"All Files (*.*);;rtf Files(*.rtf)"_qs;
-
-QString title() {
-    return QString::fromUtf16(applicationTitle);
-}
+// The window as first shown, and its view and buttons in it: the view keeps its width beyond
+// the window's and its gap to the bottom edge, the buttons their height above it, whatever the
+// window's size.
+const QSize windowSize(twips(10305), twips(8340));
+const QRect viewPlace = twipsRect(0, 0, 10335, 7695);
+constexpr int buttonTop = 7800;
 
 QPlainTextEdit* makeView(QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
     view->setObjectName(u"RTBox1"_qs);
-    view->setGeometry(twipsRect(0, 0, 10335, 7695));
+    view->setGeometry(viewPlace);
     QFont font = face(songFace, 9);
     font.setStyleHint(QFont::TypeWriter); // the report's columns need fixed pitch
     view->setFont(font);
@@ -68,15 +68,24 @@ ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
     setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));
     setFont(face(songFace, 10.5));
     move(twips(855), twips(345));
-    resize(twips(10305), twips(8340));
+    resize(windowSize);
     view_ = makeView(this);
-    save_ = button("Command1", u"保存到文件"_qs, twipsRect(3120, 7800, 1455, 375));
+    save_ = button("Command1", u"保存到文件"_qs, twipsRect(3120, buttonTop, 1455, 375));
     save_->setDefault(true);
     connect(save_, &QPushButton::clicked, this, &ResultsWindow::save);
-    auto* print = button("Command2", u" 文件打印"_qs, twipsRect(4680, 7800, 1455, 375));
+    auto* print = button("Command2", u" 文件打印"_qs, twipsRect(4680, buttonTop, 1455, 375));
     connect(print, &QPushButton::clicked, this, &ResultsWindow::print);
-    auto* back = button("Command100", u"返  回"_qs, twipsRect(6240, 7800, 1455, 375));
+    auto* back = button("Command100", u"返  回"_qs, twipsRect(6240, buttonTop, 1455, 375));
     connect(back, &QPushButton::clicked, this, &ResultsWindow::giveBack);
+    buttons_ = {save_, print, back};
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
+    const QSize grown = event->size() - windowSize;
+    view_->setGeometry(QRect(viewPlace.topLeft(), viewPlace.size() + grown));
+    for (QPushButton* b : buttons_)
+        b->move(b->x(), twips(buttonTop) + grown.height());
+    QWidget::resizeEvent(event);
 }
 
 QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect place) {
@@ -87,31 +96,35 @@ QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect 
     return b;
 }
 
-std::optional<QString> ResultsWindow::loadReport(const QString& path) {
-    const Result<std::vector<std::string>> report =
-        io::readReportText(QFile::encodeName(path).toStdString());
-    if (!report.ok()) return QString::fromStdString(report.error().message);
+void ResultsWindow::showBook(std::shared_ptr<const RunOutput> run,
+                             const io::ProjectTexts& project) {
+    run_ = std::move(run);
+    project_ = project;
     QStringList lines;
-    for (const std::string& line : *report)
-        lines << QString::fromStdString(line);
+    if (run_)
+        for (const std::string& line : run_->lines())
+            lines << QString::fromStdString(line);
     view_->setPlainText(lines.join(u'\n'));
+    view_->document()->setModified(false);
     view_->moveCursor(QTextCursor::Start);
-    return std::nullopt;
+}
+
+std::string ResultsWindow::savedRtf() const {
+    if (run_ && !view_->document()->isModified()) return io::bookRtf(*run_, project_);
+    return io::rtfDocument(utf8Lines(view_->toPlainText()), {view_->font().pointSizeF()});
 }
 
 void ResultsWindow::save() {
-    const std::optional<QString> path = dialogs_.saveFileName(this, {.filter = saveFilter_});
-    saveFilter_ = savedFilter;
+    const std::optional<QString> path =
+        dialogs_.saveFileName(this, {.filter = bookFileFilter(), .defaultSuffix = u"rtf"_qs});
     if (!path) return;
-    const std::string rtf =
-        io::rtfDocument(utf8Lines(view_->toPlainText()), {view_->font().pointSizeF()});
     const io::FileTarget target{
-        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "报告文件", {}};
-    if (const Status written = io::writeFile(target, rtf); !written) {
-        dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
+        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "计算书", {}};
+    if (const Status written = io::writeFile(target, savedRtf()); !written) {
+        dialogs_.warning(this, u"无法保存"_qs, QString::fromStdString(written.error().message));
         return;
     }
-    dialogs_.message(this, title(), u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));
+    dialogs_.message(this, u"已保存"_qs, u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));
 }
 
 void ResultsWindow::print() {
@@ -126,7 +139,7 @@ void ResultsWindow::print() {
     const bool pages = printer.printRange() == QPrinter::PageRange;
     const QString text = selection && !pages ? cursor.selection().toPlainText() : book;
     if (auto error = printPlainText(text, view_->font(), printer))
-        dialogs_.warning(this, title(), *error);
+        dialogs_.warning(this, u"无法打印"_qs, *error);
 }
 
 void ResultsWindow::giveBack() {
@@ -158,6 +171,10 @@ void ResultsWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     giveBack();
+}
+
+QString bookFileFilter() {
+    return u"RTF 文档 (*.rtf);;所有文件 (*)"_qs;
 }
 
 } // namespace varkel::app

@@ -178,6 +178,7 @@ void useInputSet(Options& o, io::InputSet set) {
             o.givenFields.insert(std::string(f.name));
     o.fields = std::move(set.fields);
     o.run = io::runOptions(set);
+    o.project = std::move(set.project);
     o.run.sectionSix = o.run.sectionSix || o.design;
     for (const Assignment& a : o.assignments)
         assign(o, a);
@@ -187,6 +188,7 @@ void useInputSet(Options& o, io::InputSet set) {
 
 io::InputSet setToSave(const Options& o) {
     io::InputSet set{o.fields, {}, o.inputOtherMembers, std::nullopt};
+    set.project = o.project;
     const bool settingGiven =
         std::any_of(o.assignments.begin(), o.assignments.end(),
                     [](const Assignment& a) { return design::findSetting(a.name) != nullptr; });
@@ -224,12 +226,14 @@ std::string usageText() {
         "                     表头中不是字段名或设置名的列不用（默认拒绝整个表格）\n"
         "  --help             显示本说明\n"
         "  -o、--input、--save-input、--batch、--out 和 --format 各只能给出一次\n"
-        "字段（名称  标签  默认文字）：\n";
+        "字段（名称  标签  默认文字  可取；超出范围的数不予计算）：\n";
     const Fields defaults;
     for (const FieldInfo& f : fieldTable()) {
         const std::string name(f.name);
-        text += "  " + name + std::string(4 - name.size(), ' ') + std::string(f.label) + "  " +
-                defaults.*f.text + "\n";
+        std::string label(f.caption);
+        if (!f.unit.empty()) label.append("(").append(f.unit).append(")");
+        text += "  " + name + std::string(4 - name.size(), ' ') + label + "  " + defaults.*f.text +
+                "  " + fieldRangeText(f) + "\n";
     }
     text += "第六节的设置（名称  标签  默认文字  可取）：\n";
     const design::SettingTexts settings;

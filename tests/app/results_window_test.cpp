@@ -22,6 +22,8 @@
 #include <memory>
 
 #include "app/fake_dialogs.h"
+#include "app/golden_books.h"
+#include "io/rtf.h"
 #include "io/unrtf_text.h"
 
 namespace varkel::app {
@@ -52,7 +54,7 @@ QString pdfText(const QString& path) {
     if (program.isEmpty()) return {};
     QProcess p;
     p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput()).remove(u'\f');
 }
 
@@ -62,7 +64,7 @@ QStringList pdfPages(const QString& path) {
     if (program.isEmpty()) return {};
     QProcess p;
     p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     pages.removeLast(); // after the last page's form feed
     return pages;
@@ -77,7 +79,11 @@ QStringList inkedLines(const QStringList& lines) {
     return out;
 }
 
-const QString savedFilter = u"All Files (*.*);;rtf Files(*.rtf)"_qs;
+// The run of a golden case, as the input window hands it over.
+std::shared_ptr<const RunOutput> goldenBook(const QString& argsName) {
+    std::optional<RunOutput> run = testing::goldenRun(argsName);
+    return run ? std::make_shared<const RunOutput>(std::move(*run)) : nullptr;
+}
 
 } // namespace
 
@@ -98,7 +104,9 @@ class ResultsWindowTest : public QObject {
         form = std::make_unique<ResultsWindow>(*dialogs);
         view = form->findChild<QPlainTextEdit*>(u"RTBox1"_qs);
         QVERIFY(view);
-        QCOMPARE(form->loadReport(goldenPath(u"default.tmp"_qs)), std::nullopt);
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"default.args"_qs);
+        QVERIFY(run);
+        form->showBook(run);
     }
 
     void hasItsCaptionButtonsPlacesAndFonts() {
@@ -132,27 +140,52 @@ class ResultsWindowTest : public QObject {
                  qPrintable(shown));
     }
 
+    // The run's lines as the report file holds them, without reading the file.
     void showsTheReportLinesExactly() {
         QCOMPARE(view->toPlainText().split(u'\n'), report);
         QCOMPARE(view->document()->blockCount(), report.size());
-        // The next run's report replaces the last one.
-        QCOMPARE(form->loadReport(goldenPath(u"open-pool.tmp"_qs)), std::nullopt);
+        // The next run's book replaces the last one.
+        form->showBook(goldenBook(u"open-pool.args"_qs));
         QCOMPARE(view->toPlainText().split(u'\n'), reportLines(goldenPath(u"open-pool.tmp"_qs)));
     }
 
-    void namesAReportThatCannotBeShownAndKeepsTheView() {
-        const QString missing = dir->filePath(u"none.tmp"_qs);
-        const QString notGbk = dir->filePath(u"bad.tmp"_qs);
-        QFile bad(notGbk);
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("ok\r\n\x81\x7F\r\n");
-        bad.close();
-        for (const QString& path : {missing, notGbk}) {
-            const std::optional<QString> error = form->loadReport(path);
-            QVERIFY(error);
-            QVERIFY2(error->contains(QDir::toNativeSeparators(path)), qPrintable(*error));
-            QCOMPARE(view->toPlainText().split(u'\n'), report);
-        }
+    // The text grows with the window, and the buttons keep their height above its bottom edge;
+    // back at its first size, every control is where it was.
+    void resizes() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRect viewAt = view->geometry();
+        QList<QRect> buttonsAt;
+        const char* names[] = {"Command1", "Command2", "Command100"};
+        for (const char* name : names)
+            buttonsAt << form->findChild<QPushButton*>(QString::fromLatin1(name))->geometry();
+        const QSize first = form->size();
+        form->resize(first + QSize(200, 150));
+        QCOMPARE(view->geometry(), viewAt.adjusted(0, 0, 200, 150));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(form->findChild<QPushButton*>(QString::fromLatin1(names[i]))->geometry(),
+                     buttonsAt[i].translated(0, 150));
+        form->resize(first);
+        QCOMPARE(view->geometry(), viewAt);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(form->findChild<QPushButton*>(QString::fromLatin1(names[i]))->geometry(),
+                     buttonsAt[i]);
+    }
+
+    // Unedited, the book saved is the one the command line writes for the same run: the run's
+    // lines with the project texts, byte for byte.
+    void savesTheRunsBookWithItsProject() {
+        io::ProjectTexts project;
+        project.project = "某水厂";
+        project.designer = "张三";
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"design-default.args"_qs);
+        QVERIFY(run);
+        form->showBook(run, project);
+        const QString path = dir->filePath(u"book.rtf"_qs);
+        dialogs->savePath = path;
+        click("Command1");
+        QCOMPARE(dialogs->warnings, QStringList());
+        QCOMPARE(readAll(path), QByteArray::fromStdString(io::bookRtf(*run, project)));
     }
 
     // The view's own contents as they stand, the user's edits included, whatever the name.
@@ -168,7 +201,7 @@ class ResultsWindowTest : public QObject {
         dialogs->savePath = path;
         click("Command1");
         QCOMPARE(dialogs->warnings, QStringList());
-        QCOMPARE(dialogs->messages, QStringList{u"Varkel|计算书已经保存到 "_qs + path});
+        QCOMPARE(dialogs->messages, QStringList{u"已保存|计算书已经保存到 "_qs + path});
         QVERIFY(readAll(path).startsWith("{\\rtf1\\ansi\\ansicpg936"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{u"book.txt"_qs});
         const testing_rtf::UnrtfText read = testing_rtf::unrtfText(path);
@@ -178,14 +211,15 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(read.text->split(u'\n'), edited << QString());
     }
 
-    // The list is set after the dialog is shown, the first time too, whether or not the user
-    // saves.
-    void showsNoFileTypesTheFirstTimeThenTheTwo() {
+    // Every save offers RTF documents and adds ".rtf" to a name typed without a suffix.
+    void offersRtfDocumentsAndTheirSuffix() {
         click("Command1");
         dialogs->savePath = dir->filePath(u"a.rtf"_qs);
         click("Command1");
-        click("Command1");
-        QCOMPARE(dialogs->saveFilters, (QStringList{QString(), savedFilter, savedFilter}));
+        QCOMPARE(dialogs->saveFilters, (QStringList{bookFileFilter(), bookFileFilter()}));
+        QVERIFY(bookFileFilter().startsWith(u"RTF 文档 (*.rtf)"_qs));
+        for (const FileChoice& choice : dialogs->saveChoices)
+            QCOMPARE(choice.defaultSuffix, u"rtf"_qs);
     }
 
     void cancelledSaveWritesAndShowsNothing() {
@@ -203,7 +237,8 @@ class ResultsWindowTest : public QObject {
         click("Command1");
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(dialogs->warnings.size(), 1);
-        QVERIFY2(dialogs->warnings[0].startsWith(u"Varkel|"_qs), qPrintable(dialogs->warnings[0]));
+        QVERIFY2(dialogs->warnings[0].startsWith(u"无法保存|"_qs),
+                 qPrintable(dialogs->warnings[0]));
         QVERIFY2(dialogs->warnings[0].contains(path), qPrintable(dialogs->warnings[0]));
         QVERIFY(!QFile::exists(path));
     }
@@ -313,7 +348,8 @@ class ResultsWindowTest : public QObject {
         dialogs->printPdfPath = path;
         dialogs->printPages = {3, 4};
         click("Command2");
-        QCOMPARE(dialogs->warnings, QStringList{u"Varkel|所选的页不在计算书中：计算书共 2 页"_qs});
+        QCOMPARE(dialogs->warnings,
+                 QStringList{u"无法打印|所选的页不在计算书中：计算书共 2 页"_qs});
         QVERIFY(!QFile::exists(path));
     }
 
@@ -329,7 +365,7 @@ class ResultsWindowTest : public QObject {
     void printsOnTheBooksPage() {
         QFETCH(QString, book);
         QFETCH(bool, landscape);
-        QCOMPARE(form->loadReport(goldenPath(book)), std::nullopt);
+        form->showBook(goldenBook(QString(book).replace(u".tmp"_qs, u".args"_qs)));
         dialogs->printPdfPath = dir->filePath(u"book.pdf"_qs);
         click("Command2");
         QCOMPARE(dialogs->printLayouts.size(), 1);
