@@ -206,6 +206,26 @@ TEST(ReportCommand, FormatRtfWritesTheBookAsTheWindowSavesIt) {
     }
 }
 
+// The project texts go into the input file's project object with --save-input and come back
+// from it with --input, NAME=TEXT on top, to reach the RTF book.
+TEST(ReportCommand, ProjectTextsTravelThroughTheInputFileToTheRtfBook) {
+    QTemporaryDir dir;
+    const QString pool = dir.filePath("p.varkel"), book = dir.filePath("b.rtf");
+    const Outcome saved =
+        runReport({"--save-input", pool, "H=4000", "project=某某水厂", "designer=张三"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    const Result<io::InputSet> read = io::readInputFile(QFile::encodeName(pool).toStdString());
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read->project, (io::ProjectTexts{"某某水厂", "", "张三", "", ""}));
+    const Outcome rtf = runReport(
+        {"--input", pool, "checker=李四", "designer=", "--format", "rtf", "-o", book, "--date", "D"});
+    EXPECT_EQ(rtf.status, 0) << rtf.err;
+    Fields fields;
+    fields.H = "4000";
+    const RunResult run = runCalculation(fields, "D");
+    EXPECT_TRUE(readAll(book) == io::bookRtf(*run, {"某某水厂", "", "", "李四", ""}));
+}
+
 TEST(ReportCommand, EmptyTextOfAFieldTheRunDoesNotReadIsAccepted) {
     // Hw is replaced by H0, and Kf is not read without ground water.
     const Outcome r = runReport({"Hw=", "Hd=0", "Kf=", "--date", "D"});
