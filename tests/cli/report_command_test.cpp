@@ -217,8 +217,8 @@ TEST(ReportCommand, ProjectTextsTravelThroughTheInputFileToTheRtfBook) {
     const Result<io::InputSet> read = io::readInputFile(QFile::encodeName(pool).toStdString());
     ASSERT_TRUE(read.ok()) << read.error().message;
     EXPECT_EQ(read->project, (io::ProjectTexts{"某某水厂", "", "张三", "", ""}));
-    const Outcome rtf = runReport(
-        {"--input", pool, "checker=李四", "designer=", "--format", "rtf", "-o", book, "--date", "D"});
+    const Outcome rtf = runReport({"--input", pool, "checker=李四", "designer=", "--format", "rtf",
+                                   "-o", book, "--date", "D"});
     EXPECT_EQ(rtf.status, 0) << rtf.err;
     Fields fields;
     fields.H = "4000";
