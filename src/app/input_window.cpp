@@ -5,6 +5,7 @@
 #include "app/fonts.h"
 #include "app/input_form.h"
 #include "app/picture_view.h"
+#include "app/project_dialog.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "app/user_settings.h"
@@ -131,7 +132,10 @@ class PickField final : public QComboBox {
 
 // What the run does with a field's text beyond reading it, for the field's tooltip.
 QString fieldToolTip(const FieldInfo& info) {
-    QString tip = qstr(info.label).remove(u'=') + QStringLiteral(" (%1)").arg(qstr(info.name));
+    // Named as messages name it: "池壁厚度 h4 (mm)".
+    QString tip = QString::fromStdString(fieldTitle(info));
+    if (info.range.check != RangeCheck::Never)
+        tip += QStringLiteral("\n范围：") + QString::fromStdString(fieldRangeText(info));
     if (info.field == Field::Hw)
         tip +=
             QStringLiteral("\n计算时池内水位取池壁高度 H0（按满池计算），此处的输入不参与计算。");
@@ -326,6 +330,10 @@ void InputWindow::buildMenus() {
     recent->addAction(QStringLiteral("（无）"))->setEnabled(false);
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
     file->addSeparator();
+    QAction* project =
+        file->addAction(QStringLiteral("工程信息…"), this, &InputWindow::editProject);
+    project->setObjectName(QStringLiteral("projectAction"));
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("退出"), this, [this] { exitProgram(); });
     quit->setObjectName(QStringLiteral("exitAction"));
 
@@ -349,6 +357,17 @@ void InputWindow::editDesign() {
     storeDesignChoice(*design_);
     updateTitle();
     verdictsDue();
+}
+
+void InputWindow::editProject() {
+    ProjectDialog dialog(dialogs_, project_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    project_ = dialog.texts();
+    updateTitle();
+}
+
+const io::ProjectTexts& InputWindow::project() const {
+    return project_;
 }
 
 void InputWindow::fillRecentMenu(QMenu* menu) {
@@ -511,7 +530,8 @@ QString InputWindow::filePath() const {
 }
 
 bool InputWindow::isModified() const {
-    return file_ && !(sameTexts(fieldTexts(), file_->texts) && sameDesign(design(), file_->design));
+    return file_ && !(sameTexts(fieldTexts(), file_->texts) &&
+                      sameDesign(design(), file_->design) && project_ == file_->project);
 }
 
 void InputWindow::updateTitle() {
@@ -535,7 +555,10 @@ bool InputWindow::openFile(const QString& path) {
     showFile(*set);
     design_ = design;
     verdictsDue();
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, set->otherMembers};
+    // The input file keeps no project texts yet: a file opened has none.
+    project_ = {};
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, project_,
+                     set->otherMembers};
     addRecentFile(path);
     updateTitle();
     QStringList notes;
@@ -593,7 +616,7 @@ bool InputWindow::writeFile(const QString& path) {
                          QString::fromStdString(written.error().message));
         return false;
     }
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design,
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design, project_,
                      std::move(set.otherMembers)};
     updateTitle();
     return true;
@@ -640,7 +663,7 @@ void InputWindow::showReport(std::shared_ptr<const RunOutput> run) {
         results_ = std::make_unique<ResultsWindow>(dialogs_);
         connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
-    results_->showBook(std::move(run));
+    results_->showBook(std::move(run), project_);
     results_->show();
 }
 

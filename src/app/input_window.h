@@ -5,6 +5,7 @@
 
 #include "app/reinforcement_dialog.h"
 #include "io/input_file.h"
+#include "io/project.h"
 
 #include <QMainWindow>
 
@@ -55,6 +56,10 @@ class InputWindow : public QMainWindow {
     bool saveAs();
     // The menu's 配筋及裂缝验算…: the section's settings, kept once accepted.
     void editDesign();
+    // The menu's 工程信息…: the project texts the saved and printed book carry, kept with the
+    // input; a change marks the title as a changed field does.
+    void editProject();
+    const io::ProjectTexts& project() const;
     // Whether the book includes the reinforcement section, and its settings, as the next run
     // and the next save take them: the open file's, else what the dialog accepted last.
     const io::DesignChoice& design() const;
@@ -83,6 +88,7 @@ class InputWindow : public QMainWindow {
         QString path;
         Fields texts; // as read or written
         io::DesignChoice design;
+        io::ProjectTexts project;
         std::vector<io::JsonMember> otherMembers;
     };
 
@@ -130,6 +136,7 @@ class InputWindow : public QMainWindow {
     std::optional<OpenFile> file_;
     // Read from the user's settings when first needed: the start reads none.
     mutable std::optional<io::DesignChoice> design_;
+    io::ProjectTexts project_;
     std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };

@@ -156,7 +156,7 @@ void ResultsWindow::save() {
         dialogs_.saveFileName(this, {.filter = bookFileFilter(), .defaultSuffix = u"rtf"_qs});
     if (!path) return;
     const io::FileTarget target{
-        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "报告文件", {}};
+        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "计算书", {}};
     if (const Status written = io::writeFile(target, savedRtf()); !written) {
         dialogs_.warning(this, u"无法保存"_qs, QString::fromStdString(written.error().message));
         return;

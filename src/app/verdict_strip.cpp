@@ -71,41 +71,50 @@ QString wallLine(const char* wall, const WallSummary& w) {
     return line;
 }
 
-// The worst of section 六's verdicts, with where it stands: a wall too thin before one whose
-// cracks are too wide, then the widest crack among equals.
-QString sectionSixLine(const std::array<design::SummaryCell, design::summaryCellCount>& cells,
-                       Tone& tone) {
-    constexpr std::size_t perDirection = 6;
-    const char* walls[] = {"H边", "B边"};
-    const char* directions[] = {"水平", "竖向"};
-    int worstRank = -1;
-    double worstCrack = -1;
-    QString worst;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::string& verdict = cells[i * perDirection + 5].text;
-        const std::string& crack = cells[i * perDirection + 4].text;
-        const int rank = verdict == "壁厚不足" ? 2
-                         : verdict == "不满足" ? 1
-                         : verdict == "满足"   ? 0
-                                               : -1;
-        if (rank < 0) continue;
-        const double wmax = qstr(crack).toDouble();
-        if (rank < worstRank || (rank == worstRank && wmax <= worstCrack)) continue;
-        worstRank = rank;
-        worstCrack = wmax;
-        worst = QStringLiteral("%1 %2").arg(QString::fromUtf8(walls[i / 2]),
-                                            QString::fromUtf8(directions[i % 2]));
-        if (rank == 2) worst += QStringLiteral(" 壁厚不足");
-        if (!crack.empty()) worst += QStringLiteral(" wmax = %1 mm").arg(qstr(crack));
-    }
-    if (worstRank < 0) {
+// Section 六 at a glance: its worst verdict with the wall, direction and face it stands at; when
+// every face suffices, the face whose crack is the widest (the first of equal ones).
+QString sectionSixLine(const design::SectionSix& six, Tone& tone) {
+    const std::optional<design::FaceVerdict> worst = design::worstVerdict(six);
+    if (!worst) {
         tone = Tone::Plain;
         return QStringLiteral("配筋及裂缝 不计算");
     }
-    tone = worstRank == 0 ? Tone::Sufficient : Tone::Insufficient;
-    return (worstRank == 0 ? QStringLiteral("配筋及裂缝 满足：最不利 ")
-                           : QStringLiteral("配筋及裂缝 不满足：")) +
-           worst;
+    const auto crackOf = [](const design::FaceDesign& f) -> const design::Figure* {
+        const design::Trial* t = f.design.chosen();
+        return t && t->crack ? &t->crack->wmax : nullptr;
+    };
+    design::Wall wall = worst->wall;
+    design::Direction direction = worst->direction;
+    design::Face face = worst->face;
+    const design::FaceDesign* shown = worst->design;
+    if (worst->outcome == design::Outcome::Satisfied) {
+        for (design::Wall w : {design::Wall::H, design::Wall::B}) {
+            const design::WallDesign& d = six.wall(w);
+            if (d.kind != design::WallDesign::Kind::Designed) continue;
+            for (const design::WallDirection& dir : d.directions)
+                for (const design::FaceDesign& f : dir.faces) {
+                    const design::Figure* crack = crackOf(f);
+                    const design::Figure* widest = crackOf(*shown);
+                    if (crack && (!widest || crack->value > widest->value)) {
+                        wall = w;
+                        direction = dir.direction;
+                        face = f.face;
+                        shown = &f;
+                    }
+                }
+        }
+    }
+    QString where = QStringLiteral("%1 %2 %3")
+                        .arg(qstr(design::wallName(wall)), qstr(design::directionName(direction)),
+                             qstr(design::faceName(face)));
+    if (worst->outcome == design::Outcome::TooThin) where += QStringLiteral(" 壁厚不足");
+    if (const design::Figure* crack = crackOf(*shown))
+        where += QStringLiteral(" wmax = %1 mm").arg(qstr(crack->text));
+    const bool satisfied = worst->outcome == design::Outcome::Satisfied;
+    tone = satisfied ? Tone::Sufficient : Tone::Insufficient;
+    return (satisfied ? QStringLiteral("配筋及裂缝 满足：最不利 ")
+                      : QStringLiteral("配筋及裂缝 不满足：")) +
+           where;
 }
 
 } // namespace
@@ -155,9 +164,9 @@ void VerdictStrip::showRun(const RunOutput& run, const Fields& typed) {
              QStringLiteral("G1 = %1 ≤ Fw1 = %2 kN/m²").arg(s.G1).arg(s.Fw1));
     say(walls_[0], wallLine("H边", s.walls.H), Tone::Plain);
     say(walls_[1], wallLine("B边", s.walls.B), Tone::Plain);
-    if (run.designCells) {
+    if (run.sectionSix) {
         Tone tone = Tone::Plain;
-        const QString line = sectionSixLine(*run.designCells, tone);
+        const QString line = sectionSixLine(*run.sectionSix, tone);
         say(sectionSix_, line, tone);
     } else {
         say(sectionSix_, QString(), Tone::Plain);

@@ -42,6 +42,7 @@ struct Options {
     std::optional<std::string> saveInput; // --save-input FILE: where to write the texts as a file
     bool inputHadDesign = false;          // the input file held a design object
     std::vector<io::JsonMember> inputOtherMembers; // and these members, kept on --save-input
+    io::ProjectTexts project;                      // the input file's project texts, kept too
     std::optional<std::string> outFile;            // -o FILE; standard output without it
     std::optional<std::string> date;               // --date TEXT; the local time without it
     std::optional<io::Encoding> encoding;          // --encoding; by destination without it
@@ -107,6 +108,7 @@ inline void useInputSet(Options& o, io::InputSet set) {
         assign(o.fields, o.run.settings, a);
     o.inputHadDesign = set.design.has_value();
     o.inputOtherMembers = std::move(set.otherMembers);
+    o.project = std::move(set.project);
 }
 
 // What --save-input writes: the fields; the design object when the command line or the input
@@ -114,6 +116,7 @@ inline void useInputSet(Options& o, io::InputSet set) {
 // members this program does not know.
 inline io::InputSet setToSave(const Options& o) {
     io::InputSet set{o.fields, {}, o.inputOtherMembers, std::nullopt};
+    set.project = o.project;
     const bool settingGiven =
         std::any_of(o.assignments.begin(), o.assignments.end(),
                     [](const Assignment& a) { return design::findSetting(a.name) != nullptr; });

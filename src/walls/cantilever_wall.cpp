@@ -282,12 +282,6 @@ constexpr Item<CantileverWall> openMj2{
     .value = [](const CantileverWall& in) { return waterMoment(-0.104, in); },
 };
 
-template <class ItemType>
-void writeMoment(Report& out, WallRecord& record, const ItemType& item, const CantileverWall& in) {
-    write(out, item, in);
-    record.result(item.symbol, valueOf(item, in));
-}
-
 // What the two kinds write between the block's fixed lines: the earth's part after Pt0, and
 // the water's part.
 struct Kind {
@@ -305,16 +299,16 @@ constexpr Kind coveredKind{
             write(out, V, in);
             write(out, QA, in);
             write(out, Y0, in);
-            writeMoment(out, record, Mn1, in);
-            writeMoment(out, record, coveredMn2, in);
-            writeMoment(out, record, coveredMj1, in);
+            writeMoment(out, record, Shown::Result, Mn1, in);
+            writeMoment(out, record, Shown::Result, coveredMn2, in);
+            writeMoment(out, record, Shown::Result, coveredMj1, in);
         },
     .water =
         [](Report& out, const CantileverWall& in, WallRecord& record) {
-            writeMoment(out, record, coveredMw1, in);
+            writeMoment(out, record, Shown::Result, coveredMw1, in);
             out.line("           最大弯矩位置，距底端 0.553 * H0 ="_gbk, in.c.Yw, "(m)"_gbk);
-            writeMoment(out, record, coveredMw2, in);
-            writeMoment(out, record, coveredMj2, in);
+            writeMoment(out, record, Shown::Result, coveredMw2, in);
+            writeMoment(out, record, Shown::Result, coveredMj2, in);
         },
 };
 
@@ -323,13 +317,13 @@ constexpr Kind openKind{
     .reasonB = "     由于  B / H0 > 3"_gbk,
     .earth =
         [](Report& out, const CantileverWall& in, WallRecord& record) {
-            writeMoment(out, record, openMn2, in);
-            writeMoment(out, record, openMj1, in);
+            writeMoment(out, record, Shown::Result, openMn2, in);
+            writeMoment(out, record, Shown::Result, openMj1, in);
         },
     .water =
         [](Report& out, const CantileverWall& in, WallRecord& record) {
-            writeMoment(out, record, openMw2, in);
-            writeMoment(out, record, openMj2, in);
+            writeMoment(out, record, Shown::Result, openMw2, in);
+            writeMoment(out, record, Shown::Result, openMj2, in);
         },
 };
 

@@ -169,8 +169,9 @@ class InputFilesTest : public QObject {
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
             keys << a->shortcut().toString();
         }
-        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "退出"}));
-        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", ""}));
+        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "工程信息…",
+                                     "-", "退出"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", "", "", ""}));
         QVERIFY(menu->actions()[3]->menu());
     }
 
@@ -220,14 +221,15 @@ class InputFilesTest : public QObject {
         QVERIFY(dialogs_.warnings.isEmpty());
         // Full-width digits are kept as typed, and named as the text a run would refuse.
         QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages[0].contains("(B)"), qPrintable(dialogs_.messages[0]));
+        QVERIFY2(dialogs_.messages[0].contains(fieldTitleOf("B")),
+                 qPrintable(dialogs_.messages[0]));
         QVERIFY(dialogs_.questions.isEmpty());
     }
 
     void refusedFileChangesNothing_data() {
         QTest::addColumn<QByteArray>("bytes"); // empty: no such file
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no such file") << QByteArray() << "文件不存在";
+        QTest::newRow("no such file") << QByteArray() << "文件或文件夹不存在";
         QTest::newRow("not JSON") << QByteArray("{\n  \"format\": \"varkel-pool\",\n  oops\n}\n")
                                   << "第 3 行";
         QTest::newRow("another format")
@@ -311,7 +313,7 @@ class InputFilesTest : public QObject {
         QVERIFY2(note.startsWith(QStringLiteral("输入错误|输入文件“") + file +
                                  QStringLiteral("”中的输入不能计算：")),
                  qPrintable(note));
-        QVERIFY2(note.contains("(" + name + ")"), qPrintable(note));
+        QVERIFY2(note.contains(fieldTitleOf(name)), qPrintable(note));
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
         // A file whose fields all read opens without a note.
         writePool(file, {});

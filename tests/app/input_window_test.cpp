@@ -232,14 +232,18 @@ class InputWindowTest : public QObject {
         QCOMPARE(pair[1]->currentText(), QStringLiteral("1.15"));
     }
 
-    // Each field's tooltip names it; those of Hw and n1 say what the run puts in their place.
+    // Each field's tooltip names it and gives its range; those of Hw and n1 say what the run
+    // puts in their place.
     void toolTipsSayWhatTheRunTakes() {
         for (const varkel::FieldInfo& info : varkel::fieldTable()) {
             const QString tip = field(std::string(info.name).c_str())->toolTip();
-            QVERIFY2(tip.contains("(" + qstr(info.name) + ")"), qPrintable(tip));
-            QVERIFY2(!tip.section(u'\n', 0, 0).contains(u'='), qPrintable(tip)); // the label's own
+            QCOMPARE(tip.section(u'\n', 0, 0), fieldTitleOf(qstr(info.name)));
         }
         QVERIFY(field("Hw")->toolTip().contains(QStringLiteral("池壁高度 H0")));
+        QVERIFY2(field("h4")->toolTip().contains(QStringLiteral("范围：大于 0，不大于 5000 mm")),
+                 qPrintable(field("h4")->toolTip()));
+        QVERIFY2(field("Kf")->toolTip().contains(QStringLiteral("Hd 为 0 时不检查")),
+                 qPrintable(field("Kf")->toolTip()));
         QVERIFY(field("n1")->toolTip().contains(QStringLiteral("支柱数取 0")));
     }
 
@@ -343,6 +347,10 @@ class InputWindowTest : public QObject {
                                << "";
         QTest::newRow("zero divisor") << "H0"
                                       << "0";
+        QTest::newRow("out of range") << "h4"
+                                      << "-200";
+        QTest::newRow("a fraction of a column") << "n1"
+                                                << "2.5";
     }
 
     // The original stopped with a crash; now the user is told which field is at fault.

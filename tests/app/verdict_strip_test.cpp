@@ -205,13 +205,18 @@ class VerdictStripTest : public QObject {
                          qPrintable(at + six));
                 QVERIFY(isGreen(strip("sectionSixVerdict")));
             } else {
-                QVERIFY2(six.startsWith(QStringLiteral("配筋及裂缝 不满足")),
-                         qPrintable(at + six));
+                QVERIFY2(six.startsWith(QStringLiteral("配筋及裂缝 不满足")), qPrintable(at + six));
                 QVERIFY2(bookSix.contains(six.endsWith(QStringLiteral("壁厚不足"))
                                               ? QStringLiteral("壁厚不足")
                                               : QStringLiteral("不满足")),
                          qPrintable(at + six));
                 QVERIFY(isRed(strip("sectionSixVerdict")));
+            }
+            if (pool->options.sectionSix) {
+                // Where it stands: the wall, the direction and the face.
+                const QRegularExpression where(
+                    QStringLiteral("[：\\s][HB]边 (水平|竖向) (外侧|内侧)( |$)"));
+                QVERIFY2(six.contains(where), qPrintable(at + six));
             }
         }
     }
@@ -229,6 +234,10 @@ class VerdictStripTest : public QObject {
                                       << "0";
         QTest::newRow("in a locked pair") << "a1"
                                           << "x";
+        QTest::newRow("out of range") << "h4"
+                                      << "-200";
+        QTest::newRow("safety factor below 1") << "Kf"
+                                               << "0.9";
     }
 
     void refusalsAreShown() {
@@ -241,7 +250,7 @@ class VerdictStripTest : public QObject {
         QCoreApplication::sendPostedEvents();
         QLabel* refusal = strip("refusal");
         QVERIFY(refusal->isVisible());
-        QVERIFY2(refusal->text().contains("(" + name + ")"), qPrintable(refusal->text()));
+        QVERIFY2(refusal->text().contains(fieldTitleOf(name)), qPrintable(refusal->text()));
         QVERIFY(isRed(refusal));
         QVERIFY(!strip("bearingVerdict")->isVisible());
         QVERIFY(outline()->isVisible());

@@ -137,7 +137,7 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
         {{"--input", ""}, 64, "--input 的参数不能为空"},
         {{"--input", "/no/such/pool.varkel"},
          2,
-         "无法打开输入文件“/no/such/pool.varkel”：文件不存在"},
+         "无法打开输入文件“/no/such/pool.varkel”：文件或文件夹不存在"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
