@@ -275,6 +275,8 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
     buildButtons(client);
     strip_ = new VerdictStrip(client);
     strip_->setGeometry(0, twips(form::height), twips(form::width), VerdictStrip::stripHeight());
+    // Shown with its first verdicts, once the window is on the screen.
+    strip_->setVisible(false);
     outline_ = new FieldOutline(client);
     fillPickLists();
     buildMenus();
@@ -664,7 +666,9 @@ void InputWindow::addLateParts() {
     // Only the window manager shows the icon, in the frame and the task list; drawing it from
     // its SVG, and loading the icon plugin that does, can wait for the window.
     setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
-    // The first verdicts too: the start runs nothing before the window is on the screen.
+    // The strip and its first verdicts too: the start runs nothing before the window is on the
+    // screen.
+    strip_->show();
     verdictsDue();
     showVerseBox(verse_);
     for (QLabel* label : credits_) {

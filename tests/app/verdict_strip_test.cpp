@@ -90,7 +90,8 @@ class VerdictStripTest : public QObject {
         storeDesignChoice({});
         form_ = std::make_unique<InputWindow>(dialogs_);
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        // The strip shows itself with its first verdicts, once the window has been painted.
+        waitUntil([&] { return child<QWidget>(form_.get(), "verdictStrip")->isVisible(); });
         QCoreApplication::sendPostedEvents();
     }
     void cleanup() { form_.reset(); }
@@ -338,7 +339,7 @@ class VerdictStripTest : public QObject {
         storeDesignChoice(on);
         form_ = std::make_unique<InputWindow>(dialogs_);
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        waitUntil([&] { return child<QWidget>(form_.get(), "verdictStrip")->isVisible(); });
         field("H")->setEditText("12000");
         field("Hw")->setEditText("2000");
         QCoreApplication::sendPostedEvents();
