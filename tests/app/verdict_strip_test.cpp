@@ -332,6 +332,22 @@ class VerdictStripTest : public QObject {
                  qPrintable(strip("sectionSixVerdict")->text()));
     }
 
+    // A setting of section 六 that does not read refuses the run too: its message, and no
+    // outline, the setting being in the dialog.
+    void refusedSettingIsShown() {
+        varkel::io::DesignChoice bad;
+        bad.sectionSix = true;
+        bad.settings.cover = "abc";
+        storeDesignChoice(bad);
+        form_ = std::make_unique<InputWindow>(dialogs_);
+        form_->show();
+        waitUntil([&] { return strip("refusal")->isVisible(); });
+        QVERIFY2(strip("refusal")->text().contains(QStringLiteral("(cover)")),
+                 qPrintable(strip("refusal")->text()));
+        QVERIFY(!outline()->isVisible());
+        QVERIFY(dialogs_.warnings.isEmpty());
+    }
+
     // For a person to look at: the window with its verdicts, and with a refusal.
     void screenshots() {
         varkel::io::DesignChoice on;
