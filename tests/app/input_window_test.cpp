@@ -84,7 +84,7 @@ class InputWindowTest : public QObject {
     }
     void showForm() {
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        testing::waitForActive(form_.get());
     }
 
   private slots:
@@ -333,7 +333,7 @@ class InputWindowTest : public QObject {
         const PaintWatcher watcher(sketch, [&] { ++paints; });
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         emit shownWindow<ResultsWindow>()->returned();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        testing::waitForExposed(form_.get());
         waitUntil([&] { return paints > 0; });
         QCOMPARE(sketch->drawn().cacheKey(), drawn);
     }

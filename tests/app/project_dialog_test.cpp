@@ -101,7 +101,7 @@ class ProjectDialogTest : public QObject {
         QFETCH(QString, text);
         ProjectDialog dialog(dialogs_, {});
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        testing::waitForActive(&dialog);
         QLineEdit* e = edit(&dialog, name.toLatin1().constData());
         e->setText(text);
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -120,7 +120,7 @@ class ProjectDialogTest : public QObject {
     void keptWithTheInputAndHandedToTheBook() {
         InputWindow form(dialogs_);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        testing::waitForActive(&form);
         whenDialogShown([](ProjectDialog* dialog) {
             edit(dialog, "project")->setText(QStringLiteral("某市第二水厂"));
             dialog->reject();

@@ -326,7 +326,7 @@ class VerdictStripTest : public QObject {
         storeDesignChoice(on);
         form_ = std::make_unique<InputWindow>(dialogs_);
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        testing::waitForExposed(form_.get());
         waitUntil([&] { return !strip("sectionSixVerdict")->text().isEmpty(); });
         QVERIFY2(strip("sectionSixVerdict")->text().startsWith(QStringLiteral("配筋及裂缝 ")),
                  qPrintable(strip("sectionSixVerdict")->text()));
