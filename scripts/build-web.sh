@@ -35,7 +35,11 @@ EOF
 if cmp -s "$config.new" "$config"; then rm "$config.new"; else mv "$config.new" "$config"; fi
 export EM_CONFIG=$config EMCC_CORES=$jobs
 
+# Every compile and link of the build gets the settings too, also when it is run by hand
+# (cmake --build BUILD_DIR/wasm).
+launcher="env;EM_CONFIG=$config;EMCC_CORES=$jobs"
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DVARKEL_BENCH=OFF -DVARKEL_APP=OFF -DVARKEL_HOST_TOOLS="$out/host/varkel-host-tools.cmake" \
-    -DVARKEL_PAGE_DIR="$out/page"
+    -DVARKEL_PAGE_DIR="$out/page" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
+    -DCMAKE_CXX_LINKER_LAUNCHER="$launcher"
 cmake --build "$out/wasm" -j "$jobs"

@@ -1,6 +1,7 @@
 // The page's way into the core: a few C functions over one Page. A request's bytes are put in
 // the module's memory by the script (malloc); each answer stays in the module until the next
-// call, for the script to copy out (varkel_answer, varkel_answer_size).
+// call, for the script to copy out (varkel_answer, varkel_answer_size): the bytes asked for, or
+// the error as JSON ({"message", "field", "quantity"}).
 #include "web/page.h"
 
 #include <emscripten/emscripten.h>
@@ -26,7 +27,7 @@ void give(std::string text, bool error = false) {
 
 void give(varkel::Result<std::string> r) {
     if (r) return give(std::move(*r));
-    give(r.error().message, true);
+    give(varkel::web::errorJson(r.error()), true);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t varkel_answer_size() {
     return answer.size();
 }
 
-// Whether the last answer is an error's message rather than the bytes asked for.
+// Whether the last answer is an error rather than the bytes asked for.
 EMSCRIPTEN_KEEPALIVE int varkel_answer_is_error() {
     return answerIsError;
 }

@@ -90,9 +90,12 @@ Result<std::string> readDate(const json& j) {
     return io::dateText(local);
 }
 
-json errorJson(const Error& e) {
-    return {{"ok", false},
-            {"error", {{"message", e.message}, {"field", e.field}, {"quantity", e.quantity}}}};
+json errorObject(const Error& e) {
+    return {{"message", e.message}, {"field", e.field}, {"quantity", e.quantity}};
+}
+
+json refusal(const Error& e) {
+    return {{"ok", false}, {"error", errorObject(e)}};
 }
 
 // A fixed-width text without its padding, as the figure reads in the book.
@@ -176,6 +179,10 @@ json verdicts(const RunOutput& run) {
 
 } // namespace
 
+std::string errorJson(const Error& e) {
+    return errorObject(e).dump();
+}
+
 std::string Page::tables() {
     json fields = json::array();
     const Fields defaults;
@@ -213,7 +220,7 @@ std::string Page::tables() {
 std::string Page::run(std::string_view request) {
     const auto answer = [this](Error e) {
         run_ = Result<RunOutput>(e);
-        return errorJson(e).dump();
+        return refusal(e).dump();
     };
     Result<json> j = parse(request);
     if (!j) return answer(j.error());
@@ -253,7 +260,7 @@ Result<std::string> Page::bookRtf(std::string_view projectRequest) const {
 
 std::string Page::open(std::string_view fileBytes) {
     Result<io::InputSet> set = io::parseInputSet(fileBytes);
-    if (!set) return errorJson(set.error()).dump();
+    if (!set) return refusal(set.error()).dump();
     json fields = json::object();
     for (const FieldInfo& f : fieldTable())
         fields[std::string(f.name)] = set->fields.*f.text;

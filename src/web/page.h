@@ -53,4 +53,7 @@ class Page {
     std::vector<io::JsonMember> otherMembers_;
 };
 
+// An error as the page takes it: {"message", "field", "quantity"}.
+std::string errorJson(const Error& e);
+
 } // namespace varkel::web

@@ -27,7 +27,7 @@
             }
             const at = m._varkel_answer();
             const answer = m.HEAPU8.slice(at, at + m._varkel_answer_size());
-            if (m._varkel_answer_is_error()) return { error: decoder.decode(answer) };
+            if (m._varkel_answer_is_error()) return { error: JSON.parse(decoder.decode(answer)) };
             return { bytes: answer };
         }
 
@@ -403,33 +403,47 @@
         performance.mark('varkel-book');
     }
 
-    // Whether the book's face gives every Chinese character the width of two Latin ones, and
-    // every Latin one the same width.
-    function faceKeepsColumns() {
+    // The book's columns are the core's: one for an ASCII character, two for any other. In the
+    // face found, a character whose width is not its columns' (a Latin face's "×", a small
+    // size's bitmap Greek) stands in a cell of its columns' width; a face whose Latin letters
+    // differ in width puts every character in a cell.
+    const face = { cell: 0, everyCell: false, fits: new Map() };
+
+    function measureFace() {
+        const book = $('book');
         const probe = document.createElement('span');
         probe.className = 'probe';
-        document.body.append(probe);
+        book.append(probe);
+        const size = parseFloat(getComputedStyle(book).fontSize);
         const width = (text) => {
             probe.textContent = text;
             return probe.getBoundingClientRect().width;
         };
-        const chinese = width('池壁厚度计算书满足要求');
-        const keeps = ['MMMMMMMMMMMMMMMMMMMMMM', 'iiiiiiiiiiiiiiiiiiiiii', '======================',
-            '                      ', '(((((())))))..........'].every((t) => Math.abs(width(t) - chinese) < 0.05);
-        probe.remove();
-        return keeps;
+        const cell = width('M');
+        let ascii = '';
+        for (let c = 0x20; c < 0x7f; ++c) ascii += String.fromCharCode(c);
+        face.everyCell = [...ascii].some((ch) => Math.abs(width(ch) - cell) > 0.01);
+        face.cell = face.everyCell ? size / 2 : cell;
+        face.width = width;
+        face.probe = probe;
+        face.fits.clear();
+        book.style.setProperty('--cell', `${face.cell / size}em`);
+        book.classList.toggle('cells', face.everyCell);
     }
 
-    // Columns the core counts: one for each ASCII character, two for every other.
-    function cells(line) {
-        const out = document.createDocumentFragment();
-        for (const ch of line) {
-            const span = document.createElement('span');
-            span.className = ch.codePointAt(0) < 0x80 ? 'c1' : 'c2';
-            span.textContent = ch;
-            out.append(span);
+    function columns(ch) {
+        return ch.codePointAt(0) < 0x80 ? 1 : 2;
+    }
+
+    function fits(ch) {
+        if (ch === '\n') return true;
+        if (face.everyCell) return false;
+        let fit = face.fits.get(ch);
+        if (fit === undefined) {
+            fit = Math.abs(face.width(ch) - columns(ch) * face.cell) < 0.01;
+            face.fits.set(ch, fit);
         }
-        return out;
+        return fit;
     }
 
     let lastLines = null;
@@ -437,24 +451,38 @@
         lastLines = lines;
         const book = $('book');
         book.classList.toggle('landscape', landscape);
-        if (!book.classList.contains('cells')) {
-            book.textContent = lines.join('\n');
+        const text = lines.join('\n');
+        const chars = new Set(text);
+        book.append(face.probe);
+        const odd = [...chars].filter((ch) => !fits(ch));
+        face.probe.remove();
+        if (odd.length === 0) {
+            book.textContent = text;
             return;
         }
+        const oddSet = new Set(odd);
         const all = document.createDocumentFragment();
-        lines.forEach((line, i) => {
-            if (i > 0) all.append('\n');
-            all.append(cells(line));
-        });
+        let run = '';
+        for (const ch of text) {
+            if (!oddSet.has(ch)) {
+                run += ch;
+                continue;
+            }
+            if (run) all.append(run);
+            run = '';
+            const span = document.createElement('span');
+            span.className = columns(ch) === 1 ? 'c1' : 'c2';
+            span.textContent = ch;
+            all.append(span);
+        }
+        if (run) all.append(run);
         book.replaceChildren(all);
     }
 
     function chooseBookFace() {
-        const cellsNeeded = !faceKeepsColumns();
-        const book = $('book');
-        if (book.classList.contains('cells') === cellsNeeded) return;
-        book.classList.toggle('cells', cellsNeeded);
-        if (lastLines) showBook(lastLines, book.classList.contains('landscape'));
+        measureFace();
+        face.probe.remove();
+        if (lastLines) showBook(lastLines, $('book').classList.contains('landscape'));
     }
 
     function showVerdicts(verdicts) {
@@ -484,10 +512,21 @@
         $('notice').textContent = text;
     }
 
+    // A refusal of a file or a download: its message, beside the text it names too.
+    function refused(error) {
+        const at = state.fields.get(error.field) || state.settings.get(error.field) || state.project.get(error.field);
+        if (at) {
+            at.setAttribute('aria-invalid', 'true');
+            $(at.id + '-message').textContent = error.message;
+        }
+        notice(error.message);
+    }
+
     function baseName() {
         return state.file ? state.file.replace(/\.varkel$/i, '') : 'Varkel';
     }
 
+    let lastDownload = null;
     function download(bytes, name, type) {
         const url = URL.createObjectURL(new Blob([bytes], { type }));
         const a = document.createElement('a');
@@ -496,7 +535,9 @@
         document.body.append(a);
         a.click();
         a.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 0);
+        // The browser has the file by the next download; its address goes then.
+        if (lastDownload) URL.revokeObjectURL(lastDownload);
+        lastDownload = url;
     }
 
     // A download of the book stands only for the texts shown: after a refused run it is refused
@@ -510,7 +551,7 @@
     function downloadText() {
         if (refusedBook()) return;
         const answer = state.core.call('book_text');
-        if (answer.error) return notice(answer.error);
+        if (answer.error) return refused(answer.error);
         download(answer.bytes, baseName() + '.txt', 'text/plain;charset=gbk');
         notice('');
     }
@@ -519,14 +560,7 @@
         if (refusedBook()) return;
         clearMessages(state.project);
         const answer = state.core.call('book_rtf', encoder.encode(JSON.stringify({ project: projectTexts() })));
-        if (answer.error) {
-            const wrong = [...state.project].find(([name]) => answer.error.includes(`(${name})`));
-            if (wrong) {
-                wrong[1].setAttribute('aria-invalid', 'true');
-                $(wrong[1].id + '-message').textContent = answer.error;
-            }
-            return notice(answer.error);
-        }
+        if (answer.error) return refused(answer.error);
         download(answer.bytes, baseName() + '.rtf', 'application/rtf');
         notice('');
     }
@@ -546,6 +580,15 @@
         document.title = 'Varkel程序V2.2版' + (state.file ? ' - ' + state.file + (modified ? '*' : '') : '');
     }
 
+    // A choice of numbers as its pick list has it: the core matches by value, so a file's "0.2"
+    // is the choice "0.20".
+    function shownSetting(el, text) {
+        if (el.tagName !== 'SELECT') return text;
+        const values = [...el.options].map((o) => o.value);
+        if (values.includes(text)) return text;
+        return values.find((v) => text.trim() !== '' && Number(v) === Number(text)) ?? text;
+    }
+
     function setTexts(answer) {
         for (const [name, input] of state.fields) input.value = answer.fields[name];
         // The option pairs as the texts say: locked when both fields are "0".
@@ -558,7 +601,7 @@
             first.disabled = second.disabled = off;
         }
         $('section').checked = answer.section;
-        if (answer.settings) for (const [name, el] of state.settings) el.value = answer.settings[name];
+        if (answer.settings) for (const [name, el] of state.settings) el.value = shownSetting(el, answer.settings[name]);
     }
 
     async function openChosen(file) {
@@ -585,7 +628,7 @@
 
     function save() {
         const answer = state.core.call('save', encoder.encode(texts()));
-        if (answer.error) return notice(answer.error);
+        if (answer.error) return refused(answer.error);
         const name = state.file || 'Varkel.varkel';
         download(answer.bytes, name, 'application/x-varkel-pool');
         state.file = name;
