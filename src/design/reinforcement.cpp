@@ -96,6 +96,26 @@ Result<DirectionDesign> designDirection(const DirectionInput& in) {
     r.d = s.bar;
     r.c = layerCover(s, in.layer);
     const double b = wallStrip, h = in.h, d = r.d;
+    const double rhoMin = std::max(0.002, 0.45 * concrete.ft / steel.fy);
+    if (in.noMoment) {
+        r.noMoment = true;
+        r.AsMin = fig("As,min", rhoMin * b * h, 0);
+        r.AsReq = r.AsMin;
+        if (fig.failed()) return fig.error();
+        r.outcome = Outcome::NotSatisfied;
+        for (const int spacing : spacings) {
+            Trial t;
+            t.spacing = spacing;
+            t.AsProv = fig("As,prov", std::numbers::pi * std::pow(d, 2) / 4 * 1000 / spacing, 0);
+            t.meetsArea = comparePrinted(t.AsProv.text, r.AsReq->text) >= 0;
+            r.trials.push_back(std::move(t));
+            if (r.trials.back().meetsArea) {
+                r.outcome = Outcome::Satisfied;
+                break;
+            }
+        }
+        return r;
+    }
     r.Mk = fig.number("Mk", in.Mk);
     const double Md = s.gamma * in.Mk;
     r.Md = fig("Md", Md, 2);
@@ -119,7 +139,6 @@ Result<DirectionDesign> designDirection(const DirectionInput& in) {
         r.xi = fig("ξ", xi, 4);
         const double As = alpha1 * concrete.fc * b * xi * h0 / steel.fy;
         r.As = fig("As", As, 0);
-        const double rhoMin = std::max(0.002, 0.45 * concrete.ft / steel.fy);
         const double AsMin = rhoMin * b * h;
         r.AsMin = fig("As,min", AsMin, 0);
         r.AsReq = fig("As,req", std::max(As, AsMin), 0);

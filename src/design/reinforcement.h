@@ -34,6 +34,9 @@ struct DirectionInput {
     double h = 0;  // wall thickness (mm)
     Layer layer = Layer::Outer;
     Settings settings;
+    // No moment puts the face in tension: the bars meet As,min, and the crack width is not
+    // checked.
+    bool noMoment = false;
 };
 
 // The quasi-permanent crack width of one choice of bars.
@@ -53,18 +56,20 @@ struct Trial {
     int spacing = 0;        // s (mm)
     Figure AsProv;          // mm^2, whole
     bool meetsArea = false; // As,prov ≥ As,req as printed
-    // Worked out when the area suffices, and for the last spacing when none suffices.
+    // Worked out when the area suffices, and for the last spacing when none suffices; never
+    // for a face with no moment.
     std::optional<CrackCheck> crack;
 };
 
 // Each step's figures, as far as the design gets.
 struct DirectionDesign {
     Layer layer = Layer::Outer;
-    int d = 0;    // bar diameter (mm)
-    double c = 0; // cover to this direction's bars (mm)
-    Figure Mk;    // the number text of Mk
-    Figure Md;    // kN·m, 2 decimals
-    Figure h0;    // mm, its number text
+    bool noMoment = false; // only As,min and the bars that meet it
+    int d = 0;             // bar diameter (mm)
+    double c = 0;          // cover to this direction's bars (mm)
+    Figure Mk;             // the number text of Mk
+    Figure Md;             // kN·m, 2 decimals
+    Figure h0;             // mm, its number text
     // From here on only when h0 > 0.
     std::optional<Figure> alphaS, alphaSMax; // 4 decimals
     // Only when 1 - 2αs is not negative.

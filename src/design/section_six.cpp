@@ -9,38 +9,51 @@ namespace varkel::design {
 namespace {
 
 constexpr std::array<Direction, 2> directions{Direction::Horizontal, Direction::Vertical};
-
-std::string_view wallName(bool hWall) {
-    return hWall ? "H边" : "B边";
-}
+constexpr std::array<Face, 2> faces{Face::Outside, Face::Inside};
+constexpr std::array<Wall, 2> walls{Wall::H, Wall::B};
 
 Error programmingError(const std::string& what, const std::string& quantity) {
     return {"计算中断：第六节的输入有误：" + what, {}, quantity};
 }
 
 // Every moment must be one its case prints, read back from its own text.
-Status checkMoments(const WallMoments& w, bool hWall) {
-    if (w.kind == WallMoments::Kind::RefersToH && hWall)
+Status checkMoments(const WallMoments& w, Wall wall) {
+    if (w.kind == WallMoments::Kind::RefersToH && wall == Wall::H)
         return programmingError("H边池壁不能参见H边", {});
     if (w.kind != WallMoments::Kind::Printed) return {};
     for (const PrintedMoment& m : w.moments) {
-        if (!directionOf(w.wallCase, m.symbol))
+        if (!headlineMoment(w.wallCase, m.symbol))
             return programmingError(
-                std::string(wallName(hWall)) + "池壁的内力中没有弯矩 " + m.symbol, m.symbol);
+                std::string(wallName(wall)) + "池壁的内力中没有弯矩 " + m.symbol, m.symbol);
         const auto back = readNumber(m.text);
         if (!back || *back != m.value)
             return programmingError(m.symbol + " 的值与其文字“" + m.text + "”不符", m.symbol);
+        if (!std::isfinite(m.computed))
+            return programmingError(m.symbol + " 的计算值不是有限的数", m.symbol);
     }
     return {};
 }
 
-// The first printed moment of the largest magnitude in that direction.
-const PrintedMoment* governing(const WallMoments& w, Direction d) {
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The first moment of the largest magnitude, in book order, among those of direction d that
+// put face f in tension. Magnitudes are compared as this section prints them, 2 decimals.
+const PrintedMoment* governing(const WallMoments& w, Direction d, Face f) {
     const PrintedMoment* largest = nullptr;
-    for (const PrintedMoment& m : w.moments)
-        if (*directionOf(w.wallCase, m.symbol) == d &&
-            (!largest || std::fabs(m.value) > std::fabs(largest->value)))
+    std::string largestText;
+    for (const PrintedMoment& m : w.moments) {
+        const HeadlineMoment& h = *headlineMoment(w.wallCase, m.symbol);
+        if (h.direction != d || tensionFace(h.position, h.loadCase) != f) continue;
+        std::string text = decimalText(std::fabs(m.computed), 2);
+        if (!largest || comparePrinted(text, largestText) > 0) {
             largest = &m;
+            largestText = std::move(text);
+        }
+    }
     return largest;
 }
 
@@ -52,37 +65,100 @@ Result<WallDesign> designWall(const SectionSixInput& in, const WallMoments& w) {
     }
     if (w.kind == WallMoments::Kind::None) return wall;
     wall.kind = WallDesign::Kind::Designed;
-    for (std::size_t i = 0; i < directions.size(); ++i) {
-        const PrintedMoment* m = governing(w, directions[i]);
-        if (!m) continue;
-        const Layer layer = directions[i] == in.settings.outer ? Layer::Outer : Layer::Inner;
-        Result<DirectionDesign> design =
-            designDirection({std::fabs(m->value), in.h4, layer, in.settings});
-        if (!design) return design.error();
-        wall.directions[i] = WallDirection{directions[i], m->symbol, std::move(*design)};
+    for (const Direction d : directions) {
+        WallDirection& wd = wall.directions[static_cast<std::size_t>(d)];
+        wd.direction = d;
+        wd.layer = d == in.settings.outer ? Layer::Outer : Layer::Inner;
+        for (const Face f : faces) {
+            FaceDesign& fd = wd.faces[static_cast<std::size_t>(f)];
+            fd.face = f;
+            DirectionInput input{0, in.h4, wd.layer, in.settings};
+            if (const PrintedMoment* m = governing(w, d, f)) {
+                const HeadlineMoment& h = *headlineMoment(w.wallCase, m->symbol);
+                fd.moment = m->symbol;
+                fd.loadCase = h.loadCase;
+                fd.position = h.position;
+                fd.Mk = figure(std::fabs(m->computed), 2);
+                fd.Mk.value = *readNumber(fd.Mk.text);
+                fd.printedInFive = trimmed(m->text);
+                input.Mk = fd.Mk.value;
+            } else {
+                input.noMoment = true;
+            }
+            Result<DirectionDesign> design = designDirection(input);
+            if (!design) return design.error();
+            fd.design = std::move(*design);
+        }
     }
     return wall;
 }
 
-// The six cells of one wall direction.
-void directionCells(const std::optional<WallDirection>& wd, SummaryCell* cell) {
-    if (!wd) return;
-    const DirectionDesign& d = wd->design;
-    cell[0].text = d.Mk.text;
+// The six cells of one face.
+void faceCells(const FaceDesign& f, SummaryCell* cell) {
+    const DirectionDesign& d = f.design;
+    cell[0].text = f.Mk.text;
     if (d.AsReq) cell[1].text = d.AsReq->text;
     if (const Trial* t = d.chosen()) {
         cell[2].text = d.bars();
         cell[3].text = t->AsProv.text;
-        cell[4].text = t->crack->wmax.text;
+        if (t->crack) cell[4].text = t->crack->wmax.text;
     }
     cell[5].text = outcomeText(d.outcome);
 }
 
+int severity(Outcome o) {
+    switch (o) {
+    case Outcome::Satisfied:
+        return 0;
+    case Outcome::NotSatisfied:
+        return 1;
+    case Outcome::TooThin:
+        break;
+    }
+    return 2;
+}
+
 } // namespace
 
+std::string_view wallName(Wall w) {
+    return w == Wall::H ? "H边" : "B边";
+}
+
+std::string_view faceName(Face f) {
+    return f == Face::Outside ? "外侧" : "内侧";
+}
+
+std::string_view loadCaseName(LoadCase c) {
+    return c == LoadCase::External ? "池外（土、水）压力作用" : "池内水压力作用";
+}
+
+Face tensionFace(Position p, LoadCase c) {
+    const Face loaded = c == LoadCase::External ? Face::Outside : Face::Inside;
+    if (p == Position::Support) return loaded;
+    return loaded == Face::Outside ? Face::Inside : Face::Outside;
+}
+
+std::optional<FaceVerdict> worstVerdict(const SectionSix& s) {
+    std::optional<FaceVerdict> worst;
+    const Direction outer = s.settings.outer;
+    const Direction inner =
+        outer == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal;
+    for (const Wall w : walls) {
+        const WallDesign& wall = s.wall(w);
+        if (wall.kind != WallDesign::Kind::Designed) continue;
+        for (const Direction d : {outer, inner})
+            for (const Face f : faces) {
+                const FaceDesign& fd = wall.face(d, f);
+                if (!worst || severity(fd.outcome()) > severity(worst->outcome))
+                    worst = FaceVerdict{w, d, f, fd.outcome(), &fd};
+            }
+    }
+    return worst;
+}
+
 Result<SectionSix> designSectionSix(const SectionSixInput& in) {
-    if (Status ok = checkMoments(in.H, true); !ok) return ok.error();
-    if (Status ok = checkMoments(in.B, false); !ok) return ok.error();
+    if (Status ok = checkMoments(in.H, Wall::H); !ok) return ok.error();
+    if (Status ok = checkMoments(in.B, Wall::B); !ok) return ok.error();
     SectionSix s{in.settings, in.h4, in.h4Text, {}, {}};
     Result<WallDesign> H = designWall(in, in.H);
     if (!H) return H.error();
@@ -96,11 +172,13 @@ Result<SectionSix> designSectionSix(const SectionSixInput& in) {
 std::array<std::string, summaryCellCount> summaryColumns() {
     std::array<std::string, summaryCellCount> columns;
     std::size_t i = 0;
-    for (const std::string_view wall : {"H边", "B边"})
+    for (const Wall w : walls)
         for (const std::string_view direction : {"水平", "竖向"})
-            for (const std::string_view what :
-                 {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
-                columns[i++] = std::string(wall) + std::string(direction) + std::string(what);
+            for (const Face f : faces)
+                for (const std::string_view what :
+                     {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
+                    columns[i++] = std::string(wallName(w)) + std::string(direction) +
+                                   std::string(faceName(f)) + std::string(what);
     return columns;
 }
 
@@ -109,11 +187,14 @@ std::array<SummaryCell, summaryCellCount> summaryCells(const SectionSix& s) {
     const std::array<std::string, summaryCellCount> columns = summaryColumns();
     for (std::size_t i = 0; i < cells.size(); ++i)
         cells[i].column = columns[i];
-    // The B wall that refers to the H wall shows the H wall's figures.
-    const WallDesign& B = s.B.kind == WallDesign::Kind::RefersToH ? s.H : s.B;
-    for (std::size_t i = 0; i < 2; ++i) {
-        directionCells(s.H.directions[i], &cells[6 * i]);
-        directionCells(B.directions[i], &cells[12 + 6 * i]);
+    std::size_t at = 0;
+    for (const Wall w : walls) {
+        const WallDesign& wall = s.designOf(w);
+        for (const Direction d : directions)
+            for (const Face f : faces) {
+                if (wall.kind == WallDesign::Kind::Designed) faceCells(wall.face(d, f), &cells[at]);
+                at += 6;
+            }
     }
     return cells;
 }

@@ -2,8 +2,11 @@
 // numbers put in, then the result with its unit.
 #include "design/materials.h"
 #include "design/section_six.h"
+#include "numbers/gbk.h"
 #include "numbers/quantity.h"
 
+#include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,6 +28,17 @@ std::size_t columns(std::string_view utf8) {
     return n;
 }
 
+// One whole line, UTF-8, without its line end. The section's lines are made of its own texts
+// and of number texts, all of them in GBK (the tests check every line), so the encoding never
+// stops short; it is done here because the lines are put together at run time.
+void writeLine(Report& out, std::string_view line) {
+    std::string bytes;
+    bytes.reserve(line.size());
+    [[maybe_unused]] const auto lacking = gbk::append(bytes, line);
+    assert(!lacking);
+    out.line(gbk::Text{bytes});
+}
+
 std::string str(std::string_view s) {
     return std::string(s);
 }
@@ -34,7 +48,7 @@ const std::string noteIndent(16, ' ');
 
 class Lines {
   public:
-    explicit Lines(Book& out) : out_(out) {}
+    explicit Lines(Report& out) : out_(out) {}
 
     void line(const std::string& text) { writeLine(out_, text); }
     void note(const std::string& text) { line(noteIndent + text); }
@@ -55,7 +69,7 @@ class Lines {
   private:
     std::string number() { return "( " + std::to_string(++n_) + " )"; }
 
-    Book& out_;
+    Report& out_;
     int n_ = 0;
 };
 
@@ -91,8 +105,9 @@ void writeHead(const SectionSix& s, Lines& out) {
     out.line("     " + label("gamma") + " = " + numberText(st.gamma) + "  " + label("psiq") +
              " = " + numberText(st.psiq) + "  " + label("outer") + "：" + directionWords(st.outer));
     out.line("     池壁厚度h = h4 = " + mm(s.hText) + "  计算宽度b = " + mm(numberText(wallStrip)));
-    out.line("     本节假定：池壁双层双向对称配筋，" + directionWords(st.outer) +
-             "钢筋在外层；弯矩按每米墙宽计；只按受弯计算，不计池壁轴力。");
+    out.line("     本节假定：池壁双层双向配筋，外侧、内侧各按使该侧受拉的弯矩配筋，" +
+             directionWords(st.outer) + "钢筋在外层；");
+    out.line("     弯矩按每米墙宽计；只按受弯计算，不计池壁轴力。");
 }
 
 std::string wmaxAgainstLimit(const CrackCheck& k, const Settings& s) {
@@ -159,22 +174,57 @@ void writeCrack(const DirectionDesign& d, const Trial& t, const SectionSix& s, L
              mm(k.wmax.text));
 }
 
-void writeDirection(const WallDirection& wd, std::size_t index, const SectionSix& s, Lines& out) {
-    const DirectionDesign& d = wd.design;
+// "(1)外侧：Mx0，池外（土、水）压力作用下的支座弯矩".
+std::string faceHeading(const FaceDesign& f, std::size_t index) {
+    std::string line = "            (" + std::to_string(index) + ")" + str(faceName(f.face)) + "：";
+    if (!f.hasMoment()) return line + "该侧无弯矩，按最小配筋";
+    return line + f.moment + "，" + str(loadCaseName(f.loadCase)) + "下的" +
+           (f.position == Position::Support ? "支座弯矩" : "跨中弯矩");
+}
+
+void writeMinimumFace(const DirectionDesign& d, const SectionSix& s, Lines& out) {
+    const ConcreteMaterial& concrete = concreteMaterial(s.settings.concrete);
+    const SteelMaterial& steel = steelMaterial(s.settings.steel);
+    out.item("最小配筋面积As,min", "max(0.20%, 0.45 * ft / fy) * b * h",
+             "max(0.20%, 0.45 * " + numberText(concrete.ft) + " / " + numberText(steel.fy) +
+                 ") * " + numberText(wallStrip) + " * " + s.hText,
+             mm2(d.AsMin->text));
+    std::string list;
+    for (const int spacing : spacings)
+        list += (list.empty() ? "" : "、") + std::to_string(spacing);
+    out.single("选配钢筋：Φ" + std::to_string(d.d) + "，间距 s 依次取 " + list + "(mm)");
+    for (const Trial& t : d.trials) {
+        if (&t == d.chosen()) break;
+        out.note(barsText(d.d, t.spacing) + "：As,prov = " + mm2(t.AsProv.text) +
+                 " < As,min = " + mm2(d.AsMin->text));
+    }
+    const Trial& t = *d.chosen();
+    out.note((d.outcome == Outcome::Satisfied ? "选用" : "仍不满足，取") +
+             barsText(d.d, t.spacing));
+    out.item("实配钢筋面积As,prov", "π * d^2 / 4 * 1000 / s",
+             "π * " + std::to_string(d.d) + "^2 / 4 * 1000 / " + std::to_string(t.spacing),
+             mm2(t.AsProv.text));
+    if (d.outcome == Outcome::Satisfied)
+        out.note("As,prov = " + t.AsProv.text + " mm^2 ≥ As,min = " + d.AsMin->text +
+                 " mm^2，满足要求");
+    else
+        out.note("As,prov = " + t.AsProv.text + " mm^2 < As,min = " + d.AsMin->text +
+                 " mm^2，不满足，需加大钢筋直径");
+}
+
+void writeFace(const FaceDesign& f, std::size_t index, const SectionSix& s, Lines& out) {
+    const DirectionDesign& d = f.design;
     const Settings& st = s.settings;
     const ConcreteMaterial& concrete = concreteMaterial(st.concrete);
     const SteelMaterial& steel = steelMaterial(st.steel);
-    const std::string direction = directionWords(wd.direction) + "钢筋";
     const std::string dText = std::to_string(d.d);
-    if (d.layer == Layer::Outer)
-        out.line("          " + std::to_string(index) + "." + direction +
-                 "（外层，c = " + numberText(d.c) + " mm）");
-    else
-        out.line("          " + std::to_string(index) + "." + direction +
-                 "（内层，c = 保护层厚度 + d = " + numberText(st.cover) + " + " + dText + " = " +
-                 numberText(d.c) + " mm）");
+    out.line(faceHeading(f, index));
     out.restart();
-    out.single("弯矩标准值Mk = |" + wd.moment + "| = " + d.Mk.text + "(KN-m)");
+    if (!f.hasMoment()) return writeMinimumFace(d, s, out);
+    std::string Mk = "弯矩标准值Mk = |" + f.moment + "| = " + f.Mk.text + "(KN-m)";
+    if (!readNumber(f.printedInFive) || std::fabs(*readNumber(f.printedInFive)) != f.Mk.value)
+        Mk += " (五中按位宽印作 " + f.printedInFive + ")";
+    out.single(Mk);
     out.item("弯矩设计值Md", "γ * Mk", numberText(st.gamma) + " * " + d.Mk.text,
              d.Md.text + "(KN-m)");
     out.item("截面有效高度h0", "h - c - d / 2",
@@ -221,6 +271,21 @@ void writeDirection(const WallDirection& wd, std::size_t index, const SectionSix
         out.note(wmaxAgainstLimit(*t.crack, st) + "，不满足，需加大钢筋直径或池壁厚度");
 }
 
+void writeDirection(const WallDirection& wd, std::size_t index, const SectionSix& s, Lines& out) {
+    const Settings& st = s.settings;
+    const std::string direction = directionWords(wd.direction) + "钢筋";
+    if (wd.layer == Layer::Outer)
+        out.line("          " + std::to_string(index) + "." + direction +
+                 "（外层，c = " + numberText(layerCover(st, Layer::Outer)) + " mm）");
+    else
+        out.line("          " + std::to_string(index) + "." + direction +
+                 "（内层，c = 保护层厚度 + d = " + numberText(st.cover) + " + " +
+                 std::to_string(st.bar) + " = " + numberText(layerCover(st, Layer::Inner)) +
+                 " mm）");
+    for (std::size_t i = 0; i < wd.faces.size(); ++i)
+        writeFace(wd.faces[i], i + 1, s, out);
+}
+
 void writeWall(const WallDesign& w, bool hWall, const SectionSix& s, Lines& out) {
     const std::string wall = hWall ? "(H边)" : "(B边)";
     switch (w.kind) {
@@ -234,21 +299,16 @@ void writeWall(const WallDesign& w, bool hWall, const SectionSix& s, Lines& out)
         break;
     }
     out.line("    " + wall + "池壁配筋及裂缝宽度验算");
-    for (std::size_t i = 0; i < w.directions.size(); ++i) {
-        if (w.directions[i]) {
-            writeDirection(*w.directions[i], i + 1, s, out);
-            continue;
-        }
-        const std::string direction =
-            directionWords(i == 0 ? Direction::Horizontal : Direction::Vertical);
-        out.line("          " + std::to_string(i + 1) + "." + direction + "钢筋：池壁无" +
-                 direction + "弯矩，不计算配筋");
-    }
+    const Direction outer = s.settings.outer;
+    const Direction inner =
+        outer == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal;
+    writeDirection(w.direction(outer), 1, s, out);
+    writeDirection(w.direction(inner), 2, s, out);
 }
 
 } // namespace
 
-void writeSectionSix(const SectionSix& s, Book& book) {
+void writeSectionSix(const SectionSix& s, Report& book) {
     Lines out(book);
     out.line("  ");
     out.line("    六.配 筋 及 裂 缝 验 算");

@@ -67,7 +67,7 @@ const std::vector<Pool>& variedPools() {
         {"tall-wide-moments", {{"H", "30000"}, {"B", "27000"}, {"H0", "12000"}}},
         {"no-columns", {{"n1", "0"}}},
         {"no-columns-dry", {{"n1", "0"}, {"a1", "0"}, {"Hd", "0"}}},
-        {"negative-columns", {{"C1", "0"}, {"n1", "-1"}, {"R", "46"}, {"D1", "20"}}},
+        {"no-projection-no-columns", {{"C1", "0"}, {"n1", "0"}, {"R", "46"}, {"D1", "20"}}},
         {"bearing-short", {{"R", "40"}}},
         {"bearing-tie", {{"R", "46"}}},
         {"bearing-just", {{"R", "46.5"}}},
@@ -322,8 +322,8 @@ TEST(Batch, BooksAreTheSingleRunsBytesAndTheSummaryAgreesWithThem) {
     for (const char* v :
          {"一.地基承载力=满足", "一.地基承载力=不足", "二.整体抗浮=满足", "二.整体抗浮=不足",
           "二.整体抗浮=不需验算", "三.局部抗浮=满足", "三.局部抗浮=不足", "三.局部抗浮=不需验算",
-          "三.局部抗浮=无支柱", "三.局部抗浮=", "H边工况=深池", "H边工况=双向板", "H边工况=挡土墙",
-          "B边工况=深池", "B边工况=双向板", "B边工况=挡土墙"})
+          "三.局部抗浮=无支柱", "H边工况=深池", "H边工况=双向板", "H边工况=挡土墙", "B边工况=深池",
+          "B边工况=双向板", "B边工况=挡土墙"})
         EXPECT_GT(seen[v], 0) << v;
 }
 
@@ -335,8 +335,10 @@ struct BadRow {
 TEST(Batch, BadRowsAreReportedWithTheirRowNumberAndTheOthersDone) {
     const BadRow rows[] = {
         {"ok-1,3000,500", nullptr},
-        {"letter,3000x,500", "水池长度(mm)= (H) 的内容“3000x”不是数"},
-        {"dry-below,3000,-500", "(Hd) 不能为负数"},
+        {"letter,3000x,500", "水池长度 H (mm) 的内容“3000x”不是数"},
+        {"dry-below,3000,-500", "高于底板 Hd (mm) 必须不小于 0，而不是“-500”"},
+        {"negative,-3000,500", "水池长度 H (mm) 必须大于 0，而不是“-3000”"},
+        {"too-long,1e308,500", "水池长度 H (mm) 必须不大于 200000，而不是“1e308”"},
         {"short,3000", "有 2 格，表头有 3 格"},
         {"../x,3000,500", "编号“../x”不能作文件名"},
         {"OK-1,4000,500", "编号“OK-1”与第 2 行的编号相同"},
@@ -352,9 +354,9 @@ TEST(Batch, BadRowsAreReportedWithTheirRowNumberAndTheOthersDone) {
     const Batched b = runTable(dir.path(), table, 3);
     EXPECT_EQ(b.outcome.status, exitBadInput);
     EXPECT_EQ(b.outcome.books, 3u);
-    EXPECT_EQ(b.outcome.refused, 7u);
-    ASSERT_EQ(b.messages.size(), 8u);
-    EXPECT_EQ(b.messages.back(), "7 行因输入有误未能计算（共 10 行），见 summary.csv");
+    EXPECT_EQ(b.outcome.refused, 9u);
+    ASSERT_EQ(b.messages.size(), 10u);
+    EXPECT_EQ(b.messages.back(), "9 行因输入有误未能计算（共 12 行），见 summary.csv");
     const Summary s = readSummary(dir.filePath("out/summary.csv"));
     ASSERT_EQ(s.rows.size(), std::size(rows));
     std::size_t message = 0;
@@ -503,9 +505,10 @@ Cells sectionSixColumns() {
     Cells columns;
     for (const char* wall : {"H边", "B边"})
         for (const char* direction : {"水平", "竖向"})
-            for (const char* what :
-                 {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
-                columns.push_back(std::string(wall) + direction + what);
+            for (const char* face : {"外侧", "内侧"})
+                for (const char* what :
+                     {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
+                    columns.push_back(std::string(wall) + direction + face + what);
     return columns;
 }
 
@@ -535,23 +538,35 @@ std::string firstMatch(const Lines& block, const std::regex& r) {
     return "";
 }
 
-// The six cells of one direction of a wall, read from the book's lines of it.
-Cells directionCells(const Lines& block) {
+// The six cells of one face of a wall direction, read from the book's lines of it.
+Cells faceCells(const Lines& block) {
     const std::string& last = block.back();
-    std::string verdict = last.ends_with("，满足要求") ? "满足"
-                          : last.find("不满足，需加大钢筋直径或池壁厚度") != std::string::npos
-                              ? "不满足"
+    std::string verdict = last.ends_with("，满足要求")                                 ? "满足"
+                          : last.find("，不满足，需加大") != std::string::npos         ? "不满足"
                           : last.find("壁厚不足，需加大池壁厚度") != std::string::npos ? "壁厚不足"
                                                                                        : "<none>";
-    return {firstMatch(block, std::regex(R"(弯矩标准值Mk = \|M\w+\| = (\S+)\(KN-m\)$)")),
-            itemResult(block, "所需钢筋面积As,req", "(mm^2)"),
+    const bool noMoment = block.front().ends_with("该侧无弯矩，按最小配筋");
+    return {firstMatch(block, std::regex(R"(弯矩标准值Mk = \|M\w+\| = (\S+)\(KN-m\))")),
+            noMoment ? itemResult(block, "最小配筋面积As,min", "(mm^2)")
+                     : itemResult(block, "所需钢筋面积As,req", "(mm^2)"),
             firstMatch(block, std::regex("(?:选用|，取)(Φ[0-9]+@[0-9]+)$")),
             itemResult(block, "实配钢筋面积As,prov", "(mm^2)"),
             itemResult(block, "最大裂缝宽度wmax", "(mm)"),
             verdict};
 }
 
-// The 24 cells of section 六, from the book's own lines: each wall, each direction.
+// The lines from the first that starts with `lead` up to the next that does, or the end.
+std::pair<Lines::const_iterator, Lines::const_iterator>
+part(const Lines& lines, const std::string& lead, const std::string& next) {
+    const auto from = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.starts_with(lead); });
+    const auto to = std::find_if(from == lines.end() ? from : from + 1, lines.end(),
+                                 [&](const std::string& l) { return l.starts_with(next); });
+    return {from, to};
+}
+
+// The 48 cells of section 六, from the book's own lines: each wall, each direction (水平, then
+// 竖向, whichever the book writes first), each face.
 Cells sectionSixCells(const Lines& b) {
     const auto six = std::find(b.begin(), b.end(), "    六.配 筋 及 裂 缝 验 算");
     const auto starting = [&](const std::string& lead) {
@@ -565,22 +580,26 @@ Cells sectionSixCells(const Lines& b) {
     for (const auto& [from, to] : {std::pair{H, B}, std::pair{B, b.end() - 3}}) {
         const Lines wall(from, to);
         if (wall.front().ends_with("结果参见H边。")) {
-            const Cells h(cells.begin(), cells.begin() + 12);
+            const Cells h(cells.begin(), cells.begin() + 24);
             cells.insert(cells.end(), h.begin(), h.end());
             continue;
         }
         if (wall.front().find("未计算内力") != std::string::npos) {
-            cells.resize(cells.size() + 12);
+            cells.resize(cells.size() + 24);
             continue;
         }
-        const auto vertical = std::find_if(wall.begin(), wall.end(), [](const std::string& l) {
-            return l.starts_with("          2.竖向钢筋");
+        const auto second = std::find_if(wall.begin(), wall.end(), [](const std::string& l) {
+            return l.starts_with("          2.");
         });
+        const Lines first(wall.begin() + 1, second), other(second, wall.end());
+        const bool horizontalFirst = first.front().starts_with("          1.水平向钢筋");
         for (const Lines& direction :
-             {Lines(wall.begin() + 1, vertical), Lines(vertical, wall.end())})
-            for (std::string& c :
-                 direction.empty() ? Cells(6, "<none>") : directionCells(direction))
-                cells.push_back(std::move(c));
+             horizontalFirst ? std::vector{first, other} : std::vector{other, first})
+            for (const char* face : {"            (1)外侧", "            (2)内侧"}) {
+                const auto [at, end] = part(direction, face, "            (");
+                for (std::string& c : at == end ? Cells(6, "<none>") : faceCells(Lines(at, end)))
+                    cells.push_back(std::move(c));
+            }
     }
     return cells;
 }
@@ -633,22 +652,23 @@ TEST(Batch, SectionSixAddsItsColumnsAndTheirCellsAgreeWithTheBooks) {
         const Cells columns = sectionSixColumns();
         for (std::size_t c = 0; c < columns.size(); ++c) {
             EXPECT_EQ(s.cell(i, columns[c]), cells[c]) << columns[c];
-            if (c % 6 == 5) seen.insert(columns[c].substr(0, 10) + cells[c]);
+            if (c % 6 == 5) seen.insert(columns[c].substr(0, 16) + cells[c]);
         }
     }
-    // A B wall referred to the H wall repeats its cells, a wall too thin has no bars, and one
+    // A B wall referred to the H wall repeats its cells, a face too thin has no bars, and one
     // too thin to compute its area has no area either.
-    for (const char* c : {"B边竖向Mk(KN-m)", "B边竖向As(mm^2)", "B边竖向配筋", "B边竖向验算"})
+    for (const char* c :
+         {"B边竖向内侧Mk(KN-m)", "B边竖向内侧As(mm^2)", "B边竖向内侧配筋", "B边竖向内侧验算"})
         EXPECT_EQ(s.cell(1, c), s.cell(1, std::string("H") + (c + 1))) << c;
-    EXPECT_EQ(s.cell(1, "H边竖向验算"), "壁厚不足");
-    EXPECT_NE(s.cell(1, "H边竖向As(mm^2)"), "");
-    for (const char* c : {"H边竖向配筋", "H边竖向实配As(mm^2)", "H边竖向wmax(mm)"})
+    EXPECT_EQ(s.cell(1, "H边竖向内侧验算"), "壁厚不足");
+    EXPECT_NE(s.cell(1, "H边竖向内侧As(mm^2)"), "");
+    for (const char* c : {"H边竖向内侧配筋", "H边竖向内侧实配As(mm^2)", "H边竖向内侧wmax(mm)"})
         EXPECT_EQ(s.cell(1, c), "") << c;
-    EXPECT_EQ(s.cell(2, "H边竖向As(mm^2)"), "");
-    EXPECT_EQ(s.cell(5, "H边水平验算"), ""); // an open pool's deep wall is not computed
-    EXPECT_EQ(s.cell(5, "B边竖向Mk(KN-m)"), "");
-    for (const char* v : {"H边水平满足", "H边竖向满足", "H边竖向不满足", "H边竖向壁厚不足",
-                          "B边水平满足", "B边竖向满足"})
+    EXPECT_EQ(s.cell(2, "H边竖向内侧As(mm^2)"), "");
+    EXPECT_EQ(s.cell(5, "H边水平外侧验算"), ""); // an open pool's deep wall is not computed
+    EXPECT_EQ(s.cell(5, "B边竖向内侧Mk(KN-m)"), "");
+    for (const char* v : {"H边水平外侧满足", "H边竖向外侧满足", "H边竖向外侧不满足",
+                          "H边竖向内侧壁厚不足", "B边水平外侧满足", "B边竖向外侧满足"})
         EXPECT_TRUE(seen.count(v)) << v;
 }
 
@@ -678,7 +698,7 @@ TEST(Batch, ABadSettingRefusesItsRowNamingTheSettingWithOrWithoutSectionSix) {
                   std::string::npos)
             << s.cell(1, "错误");
         EXPECT_NE(s.cell(2, "错误").find("(wlim)"), std::string::npos) << s.cell(2, "错误");
-        EXPECT_EQ(s.rows[1].size(), on ? 45u : 21u);
+        EXPECT_EQ(s.rows[1].size(), on ? 69u : 21u);
         ASSERT_GE(b.messages.size(), 2u);
         EXPECT_TRUE(b.messages[0].starts_with("第 3 行（thin）：")) << b.messages[0];
     }

@@ -1,6 +1,7 @@
 // The walls of a golden book as section 五 prints them, read from the book's own lines: each
-// wall's case, its headline moments with the words printed before them, and whether it refers
-// to the H wall. Nothing here uses section 五's code.
+// wall's case, its headline moments with what the words printed before them say (direction,
+// position, load case), and whether it refers to the H wall. Nothing here uses section 五's
+// code.
 #pragma once
 
 #include "design/moments.h"
@@ -78,8 +79,11 @@ inline std::string argument(const std::string& golden, const std::string& name,
 
 struct Moment {
     std::string symbol;
-    std::string text;    // the fixed-width text, padding kept
-    Direction direction; // from the words printed before it
+    std::string text; // the fixed-width text, padding kept
+    // From the words printed before it, and the heading of the load case it stands under.
+    Direction direction;
+    Position position;
+    LoadCase loadCase;
 };
 
 struct Wall {
@@ -103,6 +107,20 @@ inline Direction labelDirection(const std::string& label, std::optional<Directio
     return strip.value_or(Direction::Horizontal);
 }
 
+// Where a moment's label (the words before its "弯矩") puts it: 支座, 底端, 角隅 (a corner's
+// largest moment is at the corner) and 自由边支座 at a support, 跨中, 最大 and 自由边跨中 in the
+// span. The labels of the cantilever spread their characters ("底 端 弯 矩"); the deep wall's
+// strip names Msz 支座 and Ms 跨中.
+inline Position labelPosition(std::string label) {
+    std::erase(label, ' ');
+    for (const char* support : {"角隅", "支座", "底端"})
+        if (label.find(support) != std::string::npos) return Position::Support;
+    for (const char* span : {"跨中", "最大"})
+        if (label.find(span) != std::string::npos) return Position::Span;
+    ADD_FAILURE() << "no position for " << label;
+    return Position::Support;
+}
+
 // The fixed-width text of a result line: after its last "=" and the blanks that follow it, up
 // to "(KN-m)".
 inline std::string resultText(const std::string& line) {
@@ -119,6 +137,7 @@ inline Walls readWalls(const std::string& golden) {
     Walls walls;
     Wall* wall = nullptr;
     std::optional<Direction> strip;
+    LoadCase loadCase = LoadCase::External; // a block without a case heading
     std::size_t i = 0;
     while (i < lines.size() && lines[i] != "    五.内 力 计 算")
         ++i;
@@ -132,6 +151,7 @@ inline Walls readWalls(const std::string& golden) {
         if (line == "    (H边)池壁内力计算" || line == "    (B边)池壁内力计算") {
             wall = line == "    (H边)池壁内力计算" ? &walls.H : &walls.B;
             strip.reset();
+            loadCase = LoadCase::External;
             continue;
         }
         if (has(line, "参见H边") || has(line, "同H边")) {
@@ -146,6 +166,8 @@ inline Walls readWalls(const std::string& golden) {
         if (has(line, "/ H0 > 3")) wall->wallCase = MomentCase::OpenCantilever;
         if (has(line, "水平单向板")) strip = Direction::Horizontal;
         if (has(line, "竖向单向板")) strip = Direction::Vertical;
+        if (has(line, "1.池外（土、水）压力作用下池壁内力")) loadCase = LoadCase::External;
+        if (has(line, "2.池内水压力作用下池壁内力")) loadCase = LoadCase::InsideWater;
         std::smatch m;
         if (!std::regex_search(line, m, headline)) continue;
         // The result stands on this line, or on the first result line after the formula.
@@ -155,8 +177,9 @@ inline Walls readWalls(const std::string& golden) {
         EXPECT_LE(at, i + 2) << golden << ": " << line;
         if (at >= lines.size()) break;
         wall->kind = WallMoments::Kind::Printed;
-        wall->moments.push_back(
-            {m[1], resultText(lines[at]), labelDirection(m.prefix().str(), strip)});
+        wall->moments.push_back({m[1], resultText(lines[at]),
+                                 labelDirection(m.prefix().str(), strip),
+                                 labelPosition(m.prefix().str()), loadCase});
     }
     return walls;
 }
@@ -190,12 +213,15 @@ inline const std::vector<std::string>& goldenNames() {
     return names;
 }
 
-// A wall as the run would hand it to section 六.
+// A wall as the run would hand it to section 六, with the value section 五 computed for each
+// moment taken as the one its text shows: the book does not print the digits its widths cut.
 inline WallMoments wallMoments(const Wall& w) {
     if (w.kind != WallMoments::Kind::Printed) return {w.kind, {}, {}};
     std::vector<PrintedMoment> moments;
-    for (const Moment& m : w.moments)
-        moments.push_back({m.symbol, m.text, std::strtod(m.text.c_str(), nullptr)});
+    for (const Moment& m : w.moments) {
+        const double value = std::strtod(m.text.c_str(), nullptr);
+        moments.push_back({m.symbol, m.text, value, value});
+    }
     return WallMoments::printed(*w.wallCase, std::move(moments));
 }
 

@@ -19,7 +19,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines sectionLines(const SectionSix& s) {
-    Book book;
+    Report book;
     writeSectionSix(s, book);
     return book.lines();
 }
@@ -49,9 +49,9 @@ Settings readOrDefault(const SettingTexts& t) {
 }
 
 // The walls section 五 prints, by case: every headline moment of the golden books has the
-// direction its printed words give it, and the table holds exactly the moments they print,
-// in their order.
-TEST(SectionSix, DirectionTableMatchesWhatSectionFivePrints) {
+// direction, the position and the load case its printed words give it, and the table holds
+// exactly the moments they print, in their order.
+TEST(SectionSix, MomentTableMatchesWhatSectionFivePrints) {
     std::map<MomentCase, std::vector<std::string>> printed;
     for (const std::string& name : golden::goldenNames()) {
         const golden::Walls walls = golden::readWalls(name);
@@ -60,9 +60,11 @@ TEST(SectionSix, DirectionTableMatchesWhatSectionFivePrints) {
             ASSERT_TRUE(w->wallCase) << name;
             std::vector<std::string> symbols;
             for (const golden::Moment& m : w->moments) {
-                const auto d = directionOf(*w->wallCase, m.symbol);
-                ASSERT_TRUE(d) << name << ": " << m.symbol;
-                EXPECT_EQ(*d, m.direction) << name << ": " << m.symbol;
+                const HeadlineMoment* h = headlineMoment(*w->wallCase, m.symbol);
+                ASSERT_TRUE(h) << name << ": " << m.symbol;
+                EXPECT_EQ(h->direction, m.direction) << name << ": " << m.symbol;
+                EXPECT_EQ(h->position, m.position) << name << ": " << m.symbol;
+                EXPECT_EQ(h->loadCase, m.loadCase) << name << ": " << m.symbol;
                 symbols.push_back(m.symbol);
             }
             auto [at, fresh] = printed.emplace(*w->wallCase, symbols);
@@ -99,31 +101,42 @@ const SettingsRow settingsRows[] = {
     {texts("C35", "HRB335", "30", "18", "0.20", "1.1", "0.75", "水平"), "400"},
 };
 
-// The reference's cells of one wall direction.
+// The face a moment's printed words say it pulls: a support moment the loaded face (外侧 under
+// the outside pressures, 内侧 under the inside water), a span moment the other.
+Face pulled(const golden::Moment& m) {
+    const bool outside = (m.position == Position::Support) == (m.loadCase == LoadCase::External);
+    return outside ? Face::Outside : Face::Inside;
+}
+
+// The reference's cells of one face of a wall direction.
 std::vector<std::string> referenceCells(const std::vector<golden::Moment>& moments, Direction d,
-                                        const SettingsRow& row, double h, bool outer,
+                                        Face f, const SettingsRow& row, double h, bool outer,
                                         std::string& symbol) {
     const golden::Moment* largest = nullptr;
-    double Mk = 0;
+    long long Mk = 0; // hundredths
     for (const golden::Moment& m : moments) {
-        const double v = std::fabs(std::strtod(m.text.c_str(), nullptr));
-        if (m.direction == d && (!largest || v > Mk)) {
+        const long long v = reference::units(
+            reference::rounded(std::fabs(std::strtod(m.text.c_str(), nullptr)), 2));
+        if (m.direction == d && pulled(m) == f && (!largest || v > Mk)) {
             largest = &m;
             Mk = v;
         }
     }
-    if (!largest) return std::vector<std::string>(6);
+    if (!largest) return {"", "", "", "", "", "<no moment>"};
     symbol = largest->symbol;
     const SettingTexts& t = row.texts;
     const double cover = std::strtod(t.cover.c_str(), nullptr);
     const double bar = std::strtod(t.bar.c_str(), nullptr);
     const reference::Result r = reference::design(
-        {Mk, h, outer ? cover : cover + bar, bar, reference::materials(t.concrete, t.steel),
-         std::strtod(t.gamma.c_str(), nullptr), std::strtod(t.psiq.c_str(), nullptr),
-         std::strtod(t.wlim.c_str(), nullptr)});
-    char MkText[64];
-    std::snprintf(MkText, sizeof MkText, "%.15g", Mk);
-    return {MkText, r.AsReq, r.bars, r.AsProv, r.wmax, r.verdict};
+        {static_cast<double>(Mk) / 100, h, outer ? cover : cover + bar, bar,
+         reference::materials(t.concrete, t.steel), std::strtod(t.gamma.c_str(), nullptr),
+         std::strtod(t.psiq.c_str(), nullptr), std::strtod(t.wlim.c_str(), nullptr)});
+    return {reference::rounded(static_cast<double>(Mk) / 100, 2),
+            r.AsReq,
+            r.bars,
+            r.AsProv,
+            r.wmax,
+            r.verdict};
 }
 
 TEST(SectionSix, SettingsOverTheGoldenPoolsAgreeWithASecondComputation) {
@@ -145,27 +158,33 @@ TEST(SectionSix, SettingsOverTheGoldenPoolsAgreeWithASecondComputation) {
                 // A referred B wall shows the H wall's cells.
                 const golden::Wall& wall =
                     w == 1 && walls.B.kind != WallMoments::Kind::RefersToH ? walls.B : walls.H;
-                const WallDesign& design =
-                    w == 1 && s->B.kind != WallDesign::Kind::RefersToH ? s->B : s->H;
-                for (int d = 0; d < 2; ++d) {
-                    const Direction direction =
-                        d == 0 ? Direction::Horizontal : Direction::Vertical;
-                    std::string symbol;
-                    const std::vector<std::string> expected = referenceCells(
-                        wall.moments, direction, row, h,
-                        (direction == Direction::Horizontal) == outerHorizontal, symbol);
-                    const std::string where = name + " " + (w ? "B" : "H") +
-                                              (d ? " 竖向" : " 水平") +
-                                              " concrete=" + row.texts.concrete + " h4=" + hText;
-                    for (int k = 0; k < 6; ++k)
-                        EXPECT_EQ(cells[static_cast<std::size_t>(12 * w + 6 * d + k)].text,
-                                  expected[static_cast<std::size_t>(k)])
-                            << where << " cell " << cells[12 * w + 6 * d + k].column;
-                    if (const auto& wd = design.directions[static_cast<std::size_t>(d)]) {
-                        EXPECT_EQ(wd->moment, symbol) << where;
+                const WallDesign& design = s->designOf(w ? Wall::B : Wall::H);
+                for (int d = 0; d < 2; ++d)
+                    for (int f = 0; f < 2; ++f) {
+                        const Direction direction =
+                            d == 0 ? Direction::Horizontal : Direction::Vertical;
+                        const Face face = f == 0 ? Face::Outside : Face::Inside;
+                        std::string symbol;
+                        const std::vector<std::string> expected = referenceCells(
+                            wall.moments, direction, face, row, h,
+                            (direction == Direction::Horizontal) == outerHorizontal, symbol);
+                        const std::string where = name + " " + (w ? "B" : "H") +
+                                                  (d ? " 竖向" : " 水平") + (f ? "内侧" : "外侧") +
+                                                  " concrete=" + row.texts.concrete +
+                                                  " h4=" + hText;
+                        const std::size_t at = static_cast<std::size_t>(24 * w + 12 * d + 6 * f);
+                        if (wall.kind != WallMoments::Kind::Printed) {
+                            for (std::size_t k = 0; k < 6; ++k)
+                                EXPECT_EQ(cells[at + k].text, "") << where;
+                            continue;
+                        }
+                        ASSERT_NE(expected[5], "<no moment>") << where;
+                        for (std::size_t k = 0; k < 6; ++k)
+                            EXPECT_EQ(cells[at + k].text, expected[k])
+                                << where << " cell " << cells[at + k].column;
+                        EXPECT_EQ(design.face(direction, face).moment, symbol) << where;
                         verdicts.insert(expected[5]);
                     }
-                }
             }
             for (const std::string& line : sectionLines(*s)) {
                 EXPECT_TRUE(golden::encodesAsGbk(line)) << name << ": " << line;
@@ -188,7 +207,8 @@ TEST(SectionSix, FiguresBetweenTheCellsAgreeWithASecondComputation) {
             designedSection({golden::wallMoments(walls.H), golden::wallMoments(walls.B), h,
                              std::to_string(static_cast<int>(h)), settings});
         for (int d = 0; d < 2; ++d) {
-            const DirectionDesign& got = s.H.directions[static_cast<std::size_t>(d)]->design;
+            const DirectionDesign& got =
+                s.H.face(d ? Direction::Vertical : Direction::Horizontal, Face::Outside).design;
             const double Mk = std::fabs(got.Mk.value);
             const reference::Result r = reference::design(
                 {Mk, h, got.c, 25, reference::materials("C40", "HRB335"), 2.0, 0.5, 0.20});
@@ -212,11 +232,11 @@ SectionSixInput workedWall() {
     t.bar = "14";
     t.gamma = "1.3333333333333333";
     t.psiq = "1.0";
-    return {
-        WallMoments::printed(
-            MomentCase::ClosedTwoWay,
-            {{"Mx", "-45.", -45}, {"My", "60.0", 60}, {"Mx0", "-60.", -60}, {"My0", "-60.", -60}}),
-        WallMoments::refersToH(), 300, "300", readOrDefault(t)};
+    return {WallMoments::printed(MomentCase::ClosedTwoWay, {{"Mx", "-45.", -45, -45.2},
+                                                            {"My", "60.0", 60, 60.04},
+                                                            {"Mx0", "-60.", -60, -60},
+                                                            {"My0", "-60.", -60, -60.001}}),
+            WallMoments::refersToH(), 300, "300", readOrDefault(t)};
 }
 
 const Lines head = {
@@ -227,14 +247,14 @@ const Lines head = {
     "     保护层厚度c = 35(mm)  钢筋直径d = 14(mm)  裂缝宽度限值wlim = 0.20(mm)",
     "     荷载分项系数γ = 1.33333333333333  准永久值系数ψq = 1  外层钢筋：水平向",
     "     池壁厚度h = h4 = 300(mm)  计算宽度b = 1000(mm)",
-    "     本节假定：池壁双层双向对称配筋，水平向钢筋在外层；弯矩按每米墙宽计；只按受弯计算，不计池壁轴力。",
+    "     本节假定：池壁双层双向配筋，外侧、内侧各按使该侧受拉的弯矩配筋，水平向钢筋在外层；",
+    "     弯矩按每米墙宽计；只按受弯计算，不计池壁轴力。",
 };
 
 TEST(SectionSix, WorkedWallLines) {
     const Lines lines = sectionLines(designedSection(workedWall()));
-    const Lines inner = {
-        "          2.竖向钢筋（内层，c = 保护层厚度 + d = 35 + 14 = 49 mm）",
-        "           ( 1 )弯矩标准值Mk = |My| = 60(KN-m)",
+    // The steps of the vertical bars' 外侧, after its Mk.
+    const Lines verticalOutside = {
         "           ( 2 )弯矩设计值Md = γ * Mk",
         "                             = 1.33333333333333 * 60",
         "                             = 80.00(KN-m)",
@@ -283,20 +303,39 @@ TEST(SectionSix, WorkedWallLines) {
         "                                  = 0.154(mm)",
         "                wmax = 0.154 mm ≤ wlim = 0.20 mm，满足要求",
     };
-    ASSERT_EQ(lines.size(), head.size() + 1 + 48 + inner.size() + 1);
+    const auto at = [&](const std::string& line) {
+        const auto i = std::find(lines.begin(), lines.end(), line);
+        EXPECT_NE(i, lines.end()) << line;
+        return i;
+    };
+    ASSERT_GE(lines.size(), head.size() + 1);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + head.size()), head);
-    EXPECT_EQ(lines[head.size()], "    (H边)池壁配筋及裂缝宽度验算");
-    // The outer layer: Mx0 is the first of the two equal horizontal magnitudes.
-    EXPECT_EQ(lines[head.size() + 1], "          1.水平向钢筋（外层，c = 35 mm）");
-    EXPECT_EQ(lines[head.size() + 2], "           ( 1 )弯矩标准值Mk = |Mx0| = 60(KN-m)");
-    EXPECT_EQ(lines[head.size() + 44],
-              "                                  = 0.3669，按 0.4 ≤ ψ ≤ 1.0 取 ψ = 0.4");
-    EXPECT_EQ(lines[head.size() + 46],
-              "                                  = 1.8 * 0.4 * 260.5 / 200000 * (1.5 * 35 + 0.11 * "
-              "14 / 0.0068) * 0.7");
-    EXPECT_EQ(lines[head.size() + 48],
-              "                wmax = 0.182 mm ≤ wlim = 0.20 mm，满足要求");
-    EXPECT_EQ(Lines(lines.begin() + head.size() + 49, lines.end() - 1), inner);
+    // Each direction, the outer layer first, then each face, 外侧 first: the support moments
+    // of the outside pressures pull 外侧, their span moments 内侧. A moment cut by its width in
+    // section 五 is designed for as computed, and the line says so.
+    const auto wall = at("    (H边)池壁配筋及裂缝宽度验算");
+    const auto horizontal = at("          1.水平向钢筋（外层，c = 35 mm）");
+    const auto hOutside = at("            (1)外侧：Mx0，池外（土、水）压力作用下的支座弯矩");
+    const auto hOutsideMk = at("           ( 1 )弯矩标准值Mk = |Mx0| = 60.00(KN-m)");
+    const auto hInside = at("            (2)内侧：Mx，池外（土、水）压力作用下的跨中弯矩");
+    const auto hInsideMk =
+        at("           ( 1 )弯矩标准值Mk = |Mx| = 45.20(KN-m) (五中按位宽印作 -45.)");
+    const auto vertical = at("          2.竖向钢筋（内层，c = 保护层厚度 + d = 35 + 14 = 49 mm）");
+    const auto vOutside = at("            (1)外侧：My0，池外（土、水）压力作用下的支座弯矩");
+    const auto vOutsideMk = at("           ( 1 )弯矩标准值Mk = |My0| = 60.00(KN-m)");
+    const auto vInside = at("            (2)内侧：My，池外（土、水）压力作用下的跨中弯矩");
+    const auto vInsideMk =
+        at("           ( 1 )弯矩标准值Mk = |My| = 60.04(KN-m) (五中按位宽印作 60.0)");
+    const std::vector<Lines::const_iterator> order = {wall,       horizontal, hOutside, hOutsideMk,
+                                                      hInside,    hInsideMk,  vertical, vOutside,
+                                                      vOutsideMk, vInside,    vInsideMk};
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(wall - lines.begin(), static_cast<std::ptrdiff_t>(head.size()));
+    ASSERT_GE(vInside - vOutsideMk, static_cast<std::ptrdiff_t>(verticalOutside.size()));
+    EXPECT_EQ(
+        Lines(vOutsideMk + 1, vOutsideMk + 1 + static_cast<std::ptrdiff_t>(verticalOutside.size())),
+        verticalOutside);
+    EXPECT_EQ(vInside - vOutsideMk, static_cast<std::ptrdiff_t>(verticalOutside.size()) + 1);
     EXPECT_EQ(lines.back(), "    (B边)池壁配筋及裂缝宽度验算同H边，计算从略，结果参见H边。");
 }
 
@@ -304,7 +343,8 @@ TEST(SectionSix, WorkedWallLines) {
 SectionSixInput cantileverWall(const char* Mn2, const char* h, int bar) {
     SectionSixInput in = workedWall();
     in.H =
-        WallMoments::printed(MomentCase::OpenCantilever, {{"Mn2", Mn2, std::strtod(Mn2, nullptr)}});
+        WallMoments::printed(MomentCase::OpenCantilever,
+                             {{"Mn2", Mn2, std::strtod(Mn2, nullptr), std::strtod(Mn2, nullptr)}});
     in.h4 = std::strtod(h, nullptr);
     in.h4Text = h;
     in.settings.bar = bar;
@@ -318,7 +358,7 @@ TEST(SectionSix, VerdictLinesOfWallsThatFail) {
         const char* Mn2;
         const char* h;
         int bar;
-        Lines last; // the last lines of the H wall
+        Lines last; // the last lines of the face Mn2 pulls, the vertical bars' 外侧
     } rows[] = {
         {"cover and bars do not fit",
          "-1.",
@@ -347,14 +387,16 @@ TEST(SectionSix, VerdictLinesOfWallsThatFail) {
     };
     for (const auto& r : rows) {
         const Lines lines = sectionLines(designedSection(cantileverWall(r.Mn2, r.h, r.bar)));
-        // The wall has no horizontal moment in the table of this case but Mj1, which is not
-        // given here: its horizontal bars are not designed.
-        EXPECT_NE(std::find(lines.begin(), lines.end(),
-                            "          1.水平向钢筋：池壁无水平向弯矩，不计算配筋"),
-                  lines.end())
+        // Mn2 pulls only the vertical bars' 外侧: the other three faces get As,min.
+        EXPECT_EQ(
+            std::count(lines.begin(), lines.end(), "            (2)内侧：该侧无弯矩，按最小配筋"),
+            2)
             << r.what;
-        ASSERT_GE(lines.size(), r.last.size() + 1);
-        EXPECT_EQ(Lines(lines.end() - 1 - r.last.size(), lines.end() - 1), r.last) << r.what;
+        const auto inside =
+            std::find(lines.begin(), lines.end(), "            (2)内侧：该侧无弯矩，按最小配筋");
+        ASSERT_GE(inside - lines.begin(), static_cast<std::ptrdiff_t>(r.last.size()));
+        EXPECT_EQ(Lines(inside - static_cast<std::ptrdiff_t>(r.last.size()), inside), r.last)
+            << r.what;
     }
 }
 
@@ -370,39 +412,89 @@ TEST(SectionSix, SummaryCellsOfWallsReferredNotComputedAndTooThin) {
     for (const SummaryCell& c : summaryCells(n))
         EXPECT_EQ(c.text, "") << c.column;
 
-    // Too thin in one direction: the area it needs stays, the bars do not.
+    // Too thin on one face: the area it needs stays, the bars do not. A face that no moment
+    // pulls gets As,min, and no crack width.
     SectionSixInput thin = workedWall();
     thin.H = WallMoments::printed(MomentCase::ClosedCantilever,
-                                  {{"Mn1", "30.1", 30.1}, {"Mj1", "-300", -300}});
+                                  {{"Mn1", "30.1", 30.1, 30.1}, {"Mj1", "-300", -300, -300}});
     thin.B = WallMoments::none();
     const auto cells = summaryCells(designedSection(thin));
     const std::vector<std::string> expected = {
-        "300",  "6155", "",        "",    "",      "壁厚不足", // H边水平
-        "30.1", "600",  "Φ14@200", "770", "0.173", "满足",     // H边竖向
-        "",     "",     "",        "",    "",      "",         // B边: not computed
-        "",     "",     "",        "",    "",      "",
+        "300.00", "6155", "",        "",    "",      "壁厚不足", // H边水平外侧: Mj1
+        "",       "600",  "Φ14@200", "770", "",      "满足",     // H边水平内侧
+        "",       "600",  "Φ14@200", "770", "",      "满足",     // H边竖向外侧
+        "30.10",  "600",  "Φ14@200", "770", "0.173", "满足",     // H边竖向内侧: Mn1
     };
-    ASSERT_EQ(cells.size(), expected.size());
+    ASSERT_EQ(cells.size(), 48u);
     for (std::size_t i = 0; i < cells.size(); ++i)
-        EXPECT_EQ(cells[i].text, expected[i]) << cells[i].column;
+        EXPECT_EQ(cells[i].text, i < expected.size() ? expected[i] : "") << cells[i].column;
 }
 
-TEST(SectionSix, SummaryColumnsInWallThenDirectionOrder) {
+TEST(SectionSix, ASupportMomentPullsTheLoadedFaceASpanMomentTheOther) {
+    EXPECT_EQ(tensionFace(Position::Support, LoadCase::External), Face::Outside);
+    EXPECT_EQ(tensionFace(Position::Span, LoadCase::External), Face::Inside);
+    EXPECT_EQ(tensionFace(Position::Support, LoadCase::InsideWater), Face::Inside);
+    EXPECT_EQ(tensionFace(Position::Span, LoadCase::InsideWater), Face::Outside);
+}
+
+TEST(SectionSix, TheWorstVerdictNamesTheFirstFaceOfTheWorstOutcomeInBookOrder) {
+    const auto wall = [](std::vector<PrintedMoment> moments) {
+        return WallMoments::printed(MomentCase::ClosedCantilever, std::move(moments));
+    };
+    const PrintedMoment thin{"Mj1", "-300", -300, -300}, weak{"Mw2", "-150", -150, -150},
+        fine{"Mn1", "30.1", 30.1, 30.1};
+    const struct {
+        const char* what;
+        WallMoments H, B;
+        Direction outer;
+        std::optional<FaceVerdict> worst;
+    } rows[] = {
+        {"too thin before not met", wall({weak, thin}), WallMoments::none(), Direction::Horizontal,
+         FaceVerdict{Wall::H, Direction::Horizontal, Face::Outside, Outcome::TooThin}},
+        {"the outside layer's direction first", wall({fine, weak}), wall({thin}),
+         Direction::Vertical,
+         FaceVerdict{Wall::B, Direction::Horizontal, Face::Outside, Outcome::TooThin}},
+        {"all met: the first face", wall({fine}), WallMoments::refersToH(), Direction::Vertical,
+         FaceVerdict{Wall::H, Direction::Vertical, Face::Outside, Outcome::Satisfied}},
+        {"nothing designed", WallMoments::none(), WallMoments::refersToH(), Direction::Vertical,
+         std::nullopt},
+    };
+    for (const auto& r : rows) {
+        SectionSixInput in = workedWall();
+        in.H = r.H;
+        in.B = r.B;
+        in.settings.outer = r.outer;
+        const SectionSix s = designedSection(in);
+        const std::optional<FaceVerdict> worst = worstVerdict(s);
+        ASSERT_EQ(worst.has_value(), r.worst.has_value()) << r.what;
+        if (!worst) continue;
+        EXPECT_EQ(worst->wall, r.worst->wall) << r.what;
+        EXPECT_EQ(worst->direction, r.worst->direction) << r.what;
+        EXPECT_EQ(worst->face, r.worst->face) << r.what;
+        EXPECT_EQ(worst->outcome, r.worst->outcome) << r.what;
+        EXPECT_EQ(worst->design, &s.wall(worst->wall).face(worst->direction, worst->face))
+            << r.what;
+        EXPECT_EQ(worst->design->outcome(), worst->outcome) << r.what;
+    }
+}
+
+TEST(SectionSix, SummaryColumnsInWallDirectionThenFaceOrder) {
     const auto columns = summaryColumns();
     const auto cells = summaryCells(designedSection(workedWall()));
     const std::pair<std::size_t, const char*> named[] = {
-        {0, "H边水平Mk(KN-m)"},     {1, "H边水平As(mm^2)"},  {2, "H边水平配筋"},
-        {3, "H边水平实配As(mm^2)"}, {4, "H边水平wmax(mm)"},  {5, "H边水平验算"},
-        {6, "H边竖向Mk(KN-m)"},     {12, "B边水平Mk(KN-m)"}, {23, "B边竖向验算"},
+        {0, "H边水平外侧Mk(KN-m)"},     {1, "H边水平外侧As(mm^2)"},  {2, "H边水平外侧配筋"},
+        {3, "H边水平外侧实配As(mm^2)"}, {4, "H边水平外侧wmax(mm)"},  {5, "H边水平外侧验算"},
+        {6, "H边水平内侧Mk(KN-m)"},     {12, "H边竖向外侧Mk(KN-m)"}, {18, "H边竖向内侧Mk(KN-m)"},
+        {24, "B边水平外侧Mk(KN-m)"},    {47, "B边竖向内侧验算"},
     };
     for (const auto& [i, name] : named) {
         EXPECT_EQ(columns[i], name);
         EXPECT_EQ(cells[i].column, name);
     }
     // The B wall refers to the H wall and repeats its cells.
-    for (std::size_t i = 0; i < 12; ++i)
-        EXPECT_EQ(cells[12 + i].text, cells[i].text) << cells[i].column;
-    EXPECT_EQ(cells[8].text, "Φ14@125");
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(cells[24 + i].text, cells[i].text) << cells[i].column;
+    EXPECT_EQ(cells[14].text, "Φ14@125");
 }
 
 TEST(SectionSix, TwoTextsOfOneCrackLimitWriteTheSameSection) {

@@ -34,20 +34,33 @@ const design::SettingTexts settingRows[] = {
     texts("C40", "HRB335", "50", "25", "0.2", "2.0", "0.5", "水平"),
 };
 
+// A wall read from the golden book's own lines, with the value section 五 computed for each
+// moment (which the book does not print) taken from the run, whose text must be the book's.
+design::WallMoments withComputed(const design::golden::Wall& w, const WallMoments& run) {
+    design::WallMoments wall = design::golden::wallMoments(w);
+    EXPECT_EQ(wall.moments.size(), run.moments.size());
+    for (std::size_t i = 0; i < wall.moments.size() && i < run.moments.size(); ++i) {
+        EXPECT_EQ(wall.moments[i].symbol, run.moments[i].name);
+        EXPECT_EQ(wall.moments[i].text, run.moments[i].value.text);
+        wall.moments[i].computed = run.moments[i].value.computed;
+    }
+    return wall;
+}
+
 // The bytes of the section as the design writes it for the walls read from the golden book's
 // own lines, not from the run.
 std::string expectedSection(const std::string& name, const Fields& f, const design::SettingTexts& t,
-                            design::SectionSix& six) {
+                            const PrintedMoments& run, design::SectionSix& six) {
     const design::golden::Walls walls = design::golden::readWalls(name);
     const Result<design::Settings> settings = design::readSettings(t);
     EXPECT_TRUE(settings.ok());
     const Result<design::SectionSix> s = design::designSectionSix(
-        {design::golden::wallMoments(walls.H), design::golden::wallMoments(walls.B),
+        {withComputed(walls.H, run.H), withComputed(walls.B, run.B),
          std::strtod(f.h4.c_str(), nullptr), f.h4, settings.ok() ? *settings : design::Settings{}});
     EXPECT_TRUE(s.ok()) << name << ": " << s.error().message;
     if (!s.ok()) return {};
     six = *s;
-    design::Book book;
+    Report book;
     design::writeSectionSix(six, book);
     return std::string(book.bytes());
 }
@@ -77,7 +90,7 @@ TEST(SectionSixInTheRun, GoldenPoolsGetTheSectionOfTheMomentsTheirBooksPrint) {
             const RunResult on = runCalculation(c.fields, date, {true, t});
             ASSERT_TRUE(on.ok()) << on.error().message;
             design::SectionSix six;
-            const std::string section = expectedSection(name, c.fields, t, six);
+            const std::string section = expectedSection(name, c.fields, t, on->moments, six);
             const std::size_t closing = closingStart(off->book);
             EXPECT_TRUE(on->book ==
                         off->book.substr(0, closing) + section + off->book.substr(closing));
@@ -115,9 +128,9 @@ TEST(SectionSixInTheRun, BWallsThatSectionFiveRefersToTheHWallAreReferredToo) {
         EXPECT_EQ(lines[lines.size() - 4], referred);
         EXPECT_EQ(has(lines, "    (H边)池壁未计算内力，配筋及裂缝宽度验算从略。"), !c.hComputed);
         const auto& cells = *r->designCells;
-        for (std::size_t i = 0; i < 12; ++i) {
-            EXPECT_EQ(cells[12 + i].text, cells[i].text) << cells[12 + i].column;
-            EXPECT_EQ(cells[i].text.empty(), !c.hComputed) << cells[i].column;
+        for (std::size_t i = 0; i < 24; ++i) {
+            EXPECT_EQ(cells[24 + i].text, cells[i].text) << cells[24 + i].column;
+            if (i % 6 == 5) EXPECT_EQ(cells[i].text.empty(), !c.hComputed) << cells[i].column;
         }
     }
 }
