@@ -60,5 +60,30 @@ void BM_DrawAndEncodeDiagrams(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawAndEncodeDiagrams)->Unit(benchmark::kMillisecond);
 
+// The saved book as it was before the pictures and page texts: the lines alone.
+void BM_TextOnlyRtf(benchmark::State& state) {
+    for (auto _ : state)
+        for (const RunOutput& r : runs())
+            benchmark::DoNotOptimize(io::rtfDocument(r.lines(), {}).data());
+    perBook(state);
+}
+BENCHMARK(BM_TextOnlyRtf)->Unit(benchmark::kMillisecond);
+
+// What `--format rtf` writes per book: the lines, the pictures and the page texts.
+void BM_BookRtf(benchmark::State& state) {
+    const io::ProjectTexts project{"某水厂改造工程", "清水池", "张三", "李四", "王五"};
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        for (const RunOutput& r : runs()) {
+            const std::string rtf = io::bookRtf(r, project);
+            bytes += rtf.size();
+            benchmark::DoNotOptimize(rtf.data());
+        }
+    perBook(state);
+    state.counters["bytes/book"] =
+        benchmark::Counter(double(bytes) / double(state.iterations() * runs().size()));
+}
+BENCHMARK(BM_BookRtf)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace varkel

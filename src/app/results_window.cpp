@@ -1,8 +1,9 @@
 #include "app/results_window.h"
 
+#include "app/diagrams_view.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/printtext.h"
+#include "app/print_book.h"
 #include "app/twips.h"
 #include "io/atomicfile.h"
 #include "io/rtf.h"
@@ -17,23 +18,24 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
 namespace varkel::app {
 namespace {
 
-// The window as first shown, and its view and buttons in it: the view keeps its width beyond
-// the window's and its gap to the bottom edge, the buttons their height above it, whatever the
-// window's size.
+// The window as first shown, and its tabs and buttons in it: the tabs keep their width beyond
+// the window's and their gap to the bottom edge, the buttons their height above it, whatever
+// the window's size.
 const QSize windowSize(twips(10305), twips(8340));
-const QRect viewPlace = twipsRect(0, 0, 10335, 7695);
+const QRect tabsPlace = twipsRect(0, 0, 10335, 7695);
 constexpr int buttonTop = 7800;
 
 QPlainTextEdit* makeView(QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
     view->setObjectName(u"RTBox1"_qs);
-    view->setGeometry(viewPlace);
     QFont font = face(songFace, 9);
     font.setStyleHint(QFont::TypeWriter); // the report's columns need fixed pitch
     view->setFont(font);
@@ -69,7 +71,17 @@ ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
     setFont(face(songFace, 10.5));
     move(twips(855), twips(345));
     resize(windowSize);
-    view_ = makeView(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(u"Tabs"_qs);
+    tabs_->setGeometry(tabsPlace);
+    tabs_->setFont(face(songFace, 9));
+    view_ = makeView(tabs_);
+    tabs_->addTab(view_, u"计算书"_qs);
+    diagrams_ = new DiagramsView(tabs_);
+    tabs_->addTab(diagrams_, u"弯矩图"_qs);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tabs_->widget(tab) == diagrams_) showDiagrams();
+    });
     save_ = button("Command1", u"保存到文件"_qs, twipsRect(3120, buttonTop, 1455, 375));
     save_->setDefault(true);
     connect(save_, &QPushButton::clicked, this, &ResultsWindow::save);
@@ -82,7 +94,7 @@ ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
 
 void ResultsWindow::resizeEvent(QResizeEvent* event) {
     const QSize grown = event->size() - windowSize;
-    view_->setGeometry(QRect(viewPlace.topLeft(), viewPlace.size() + grown));
+    tabs_->setGeometry(QRect(tabsPlace.topLeft(), tabsPlace.size() + grown));
     for (QPushButton* b : buttons_)
         b->move(b->x(), twips(buttonTop) + grown.height());
     QWidget::resizeEvent(event);
@@ -100,6 +112,7 @@ void ResultsWindow::showBook(std::shared_ptr<const RunOutput> run,
                              const io::ProjectTexts& project) {
     run_ = std::move(run);
     project_ = project;
+    pictures_.reset();
     QStringList lines;
     if (run_)
         for (const std::string& line : run_->lines())
@@ -107,11 +120,35 @@ void ResultsWindow::showBook(std::shared_ptr<const RunOutput> run,
     view_->setPlainText(lines.join(u'\n'));
     view_->document()->setModified(false);
     view_->moveCursor(QTextCursor::Start);
+    picturesPlace_ = QTextCursor(
+        view_->document()->findBlockByNumber(run_ ? int(diagrams::linesBeforePictures(*run_)) : 0));
+    diagrams_->setPictures({});
+    if (tabs_->currentWidget() == diagrams_) showDiagrams();
 }
 
-std::string ResultsWindow::savedRtf() const {
+const std::vector<diagrams::Picture>& ResultsWindow::pictures() {
+    if (!pictures_)
+        pictures_ = run_ ? diagrams::momentPictures(*run_) : std::vector<diagrams::Picture>{};
+    return *pictures_;
+}
+
+void ResultsWindow::showDiagrams() {
+    if (!diagrams_->pictures().empty() || !run_) return;
+    std::vector<QImage> images;
+    for (const diagrams::Picture& p : pictures())
+        images.push_back(QImage::fromData(QByteArray::fromStdString(p.png), "PNG"));
+    diagrams_->setPictures(std::move(images));
+}
+
+int ResultsWindow::picturesAfter() const {
+    return picturesPlace_.isNull() ? 0 : picturesPlace_.block().blockNumber();
+}
+
+std::string ResultsWindow::savedRtf() {
     if (run_ && !view_->document()->isModified()) return io::bookRtf(*run_, project_);
-    return io::rtfDocument(utf8Lines(view_->toPlainText()), {view_->font().pointSizeF()});
+    return io::handedInRtf(
+        {utf8Lines(view_->toPlainText()), std::size_t(picturesAfter()), pictures(), project_},
+        {view_->font().pointSizeF()});
 }
 
 void ResultsWindow::save() {
@@ -130,15 +167,26 @@ void ResultsWindow::save() {
 void ResultsWindow::print() {
     const QTextCursor cursor = view_->textCursor();
     const bool selection = cursor.hasSelection();
-    const QString book = view_->toPlainText();
+    const QString text = view_->toPlainText();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(bookPageLayout(book, view_->font()));
+    printer.setPageLayout(bookPageLayout(text, view_->font()));
     if (!dialogs_.choosePrinter(this, printer, selection)) return;
     // What the dialog's all-or-selection choice says does not matter: a selection is printed
-    // whenever there is one. A range of pages is a range of the book's pages.
-    const bool pages = printer.printRange() == QPrinter::PageRange;
-    const QString text = selection && !pages ? cursor.selection().toPlainText() : book;
-    if (auto error = printPlainText(text, view_->font(), printer))
+    // whenever there is one, its lines alone under the header. A range of pages is a range of
+    // the whole book's pages.
+    PrintedBook book;
+    book.header = QString::fromStdString(io::pageHeader(project_));
+    if (selection && printer.printRange() != QPrinter::PageRange) {
+        book.lines = cursor.selection().toPlainText().split(u'\n');
+    } else {
+        book.lines = text.split(u'\n');
+        book.picturesAfter = picturesAfter();
+        for (const diagrams::Picture& p : pictures())
+            book.pictures.push_back({QImage::fromData(QByteArray::fromStdString(p.png), "PNG"),
+                                     QSizeF(p.width, p.height) / diagrams::dotsPerInch});
+        book.signature = QString::fromStdString(io::signatureLine(project_));
+    }
+    if (auto error = printBook(book, view_->font(), printer))
         dialogs_.warning(this, u"无法打印"_qs, *error);
 }
 

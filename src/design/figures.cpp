@@ -1,8 +1,9 @@
 #include "design/figures.h"
 
+#include "numbers/float_text.h"
+
 #include <array>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 
 namespace varkel::design {
@@ -18,9 +19,8 @@ using ExactBuffer = std::array<char, 309 + 1 + exactDecimals + 1>;
 std::string decimalText(double x, int decimals) {
     assert(std::isfinite(x) && decimals >= 0 && decimals < exactDecimals);
     ExactBuffer buf;
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
-                                         std::chars_format::fixed, exactDecimals);
-    assert(ec == std::errc());
+    const char* end = writeFixed(buf.data(), buf.data() + buf.size(), std::fabs(x), exactDecimals);
+    assert(end != buf.data() + buf.size());
     const std::string_view exact(buf.data(), static_cast<std::size_t>(end - buf.data()));
     const std::size_t point = exact.find('.');
     // The kept digits, without the point; the first dropped digit decides alone, since the

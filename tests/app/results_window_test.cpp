@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -21,8 +23,11 @@
 #include <cmath>
 #include <memory>
 
+#include "app/diagrams_view.h"
 #include "app/fake_dialogs.h"
 #include "app/golden_books.h"
+#include "app/window_setup.h"
+#include "diagrams/pictures.h"
 #include "io/rtf.h"
 #include "io/unrtf_text.h"
 
@@ -79,6 +84,50 @@ QStringList inkedLines(const QStringList& lines) {
     return out;
 }
 
+// The lines of a printed page that the book holds: its footer "第 n 页 共 m 页" taken off.
+QStringList bodyLines(const QStringList& lines) {
+    static const QRegularExpression footer(u"^第 \\d+ 页 共 \\d+ 页$"_qs);
+    QStringList out;
+    for (const QString& line : inkedLines(lines))
+        if (!footer.match(line).hasMatch()) out << line;
+    return out;
+}
+
+// Every printed page's lines, one after the other, without their footers.
+QStringList printedBody(const QString& pdf) {
+    QStringList out;
+    for (const QString& page : pdfPages(pdf))
+        out << bodyLines(page.split(u'\n'));
+    return out;
+}
+
+// The signature line with blank lines to sign on, as pdftotext shows it.
+QString blankSignature() {
+    return QString::fromStdString(io::signatureLine({})).simplified();
+}
+
+// What `pdfimages -list` says of a PDF's pictures: page (from 1), width and height of each.
+QList<QList<int>> pdfImages(const QString& path) {
+    QProcess p;
+    p.start(u"pdfimages"_qs, {u"-list"_qs, path});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
+    QList<QList<int>> out;
+    const QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (const QString& row : rows.mid(2)) {
+        const QStringList cells = row.simplified().split(u' ');
+        if (cells.size() > 4)
+            out << QList<int>{cells[0].toInt(), cells[3].toInt(), cells[4].toInt()};
+    }
+    return out;
+}
+
+QStringList toStrings(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines)
+        out << QString::fromStdString(line);
+    return out;
+}
+
 // The run of a golden case, as the input window hands it over.
 std::shared_ptr<const RunOutput> goldenBook(const QString& argsName) {
     std::optional<RunOutput> run = testing::goldenRun(argsName);
@@ -113,7 +162,15 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(form->windowTitle(), u" 计 算 结 果"_qs);
         QCOMPARE(form->size(), QSize(687, 556));
         QCOMPARE(form->font().pointSizeF(), 10.5);
-        QCOMPARE(view->geometry(), QRect(0, 0, 689, 513));
+        // The book and its moment diagrams are two tabs where the book's view used to stand.
+        auto* tabs = form->findChild<QTabWidget*>(u"Tabs"_qs);
+        QVERIFY(tabs);
+        QCOMPARE(tabs->geometry(), QRect(0, 0, 689, 513));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), u"计算书"_qs);
+        QCOMPARE(tabs->tabText(1), u"弯矩图"_qs);
+        QCOMPARE(tabs->widget(0), view);
+        QCOMPARE(tabs->currentIndex(), 0);
         const struct {
             const char* name;
             QString text;
@@ -149,24 +206,25 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(view->toPlainText().split(u'\n'), reportLines(goldenPath(u"open-pool.tmp"_qs)));
     }
 
-    // The text grows with the window, and the buttons keep their height above its bottom edge;
+    // The tabs grow with the window, and the buttons keep their height above its bottom edge;
     // back at its first size, every control is where it was.
     void resizes() {
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        const QRect viewAt = view->geometry();
+        testing::waitForExposed(form.get());
+        QWidget* tabs = form->findChild<QTabWidget*>(u"Tabs"_qs);
+        const QRect viewAt = tabs->geometry();
         QList<QRect> buttonsAt;
         const char* names[] = {"Command1", "Command2", "Command100"};
         for (const char* name : names)
             buttonsAt << form->findChild<QPushButton*>(QString::fromLatin1(name))->geometry();
         const QSize first = form->size();
         form->resize(first + QSize(200, 150));
-        QCOMPARE(view->geometry(), viewAt.adjusted(0, 0, 200, 150));
+        QCOMPARE(tabs->geometry(), viewAt.adjusted(0, 0, 200, 150));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(form->findChild<QPushButton*>(QString::fromLatin1(names[i]))->geometry(),
                      buttonsAt[i].translated(0, 150));
         form->resize(first);
-        QCOMPARE(view->geometry(), viewAt);
+        QCOMPARE(tabs->geometry(), viewAt);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(form->findChild<QPushButton*>(QString::fromLatin1(names[i]))->geometry(),
                      buttonsAt[i]);
@@ -188,9 +246,15 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(readAll(path), QByteArray::fromStdString(io::bookRtf(*run, project)));
     }
 
-    // The view's own contents as they stand, the user's edits included, whatever the name.
+    // The view's own contents as they stand, the user's edits included, whatever the name: the
+    // book handed in as the unedited one is, with the same pictures, which stay after the line
+    // they followed, the header and the signatures.
     void savesTheViewAsRtfThatAReaderReadsBack() {
         if (testing_rtf::unrtfProgram().isEmpty()) QSKIP("unrtf is not in PATH");
+        io::ProjectTexts project;
+        project.item = "清水池";
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"default.args"_qs);
+        form->showBook(run, project);
         const QString path = dir->filePath(u"book.txt"_qs);
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -198,17 +262,35 @@ class ResultsWindowTest : public QObject {
         old.close();
         view->moveCursor(QTextCursor::Start);
         QTest::keyClicks(view, u"x  "_qs);
+        QTest::keyClick(view, Qt::Key_Return);
         dialogs->savePath = path;
         click("Command1");
         QCOMPARE(dialogs->warnings, QStringList());
         QCOMPARE(dialogs->messages, QStringList{u"已保存|计算书已经保存到 "_qs + path});
-        QVERIFY(readAll(path).startsWith("{\\rtf1\\ansi\\ansicpg936"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{u"book.txt"_qs});
+        QStringList edited = report;
+        edited.prepend(u"x  "_qs);
+        std::vector<std::string> lines;
+        for (const QString& line : edited)
+            lines.push_back(line.toStdString());
+        QCOMPARE(readAll(path), QByteArray::fromStdString(
+                                    io::handedInRtf({lines, diagrams::linesBeforePictures(*run) + 1,
+                                                     diagrams::momentPictures(*run), project},
+                                                    {9})));
         const testing_rtf::UnrtfText read = testing_rtf::unrtfText(path);
         QVERIFY2(read.text, qPrintable(read.error));
-        QStringList edited = report;
-        edited[0].prepend(u"x  "_qs);
-        QCOMPARE(read.text->split(u'\n'), edited << QString());
+        // unrtf says where each picture stands, and a blank line after it.
+        QStringList text;
+        const QStringList readLines = read.text->split(u'\n');
+        for (qsizetype i = 0; i < readLines.size(); ++i) {
+            if (readLines[i].startsWith(u"### picture data found"_qs)) {
+                ++i;
+                continue;
+            }
+            text << readLines[i];
+        }
+        QCOMPARE(text, edited << QString() << QString::fromStdString(io::signatureLine(project))
+                              << QString());
     }
 
     // Every save offers RTF documents and adds ".rtf" to a name typed without a suffix.
@@ -266,7 +348,7 @@ class ResultsWindowTest : public QObject {
         QFETCH(int, key);
         QSignalSpy returned(form.get(), &ResultsWindow::returned);
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        testing::waitForActive(form.get());
         QWidget* target =
             focus == form->objectName() ? form.get() : form->findChild<QWidget*>(focus);
         QVERIFY(target);
@@ -283,8 +365,9 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(dialogs->warnings, QStringList());
         QCOMPARE(dialogs->printSelectionChosen, QList<bool>{false});
         const QStringList printed = pdfText(*dialogs->printPdfPath).split(u'\n');
-        // Every line once, in order, over both pages: none lost at a page's foot, none twice.
-        QCOMPARE(inkedLines(printed), inkedLines(report));
+        // Every line once, in order, over every page: none lost at a page's foot, none twice;
+        // then the signature line.
+        QCOMPARE(printedBody(*dialogs->printPdfPath), inkedLines(report) << blankSignature());
         // Items under one another in the report stand under one another on paper.
         const auto column = [&](const QString& item) {
             for (const QString& line : printed)
@@ -307,16 +390,15 @@ class ResultsWindowTest : public QObject {
         click("Command2");
         QCOMPARE(dialogs->warnings, QStringList());
         QCOMPARE(dialogs->printSelectionChosen, QList<bool>{true});
-        QCOMPARE(inkedLines(pdfText(*dialogs->printPdfPath).split(u'\n')),
-                 inkedLines(report.mid(12, 4)));
+        QCOMPARE(printedBody(*dialogs->printPdfPath), inkedLines(report.mid(12, 4)));
     }
 
-    // Pages 2 to 2 of a book of two pages: one page, the second one as the whole book prints it.
+    // Page 2 alone: one page, the second one as the whole book prints it.
     void printsTheChosenPagesOnly() {
         dialogs->printPdfPath = dir->filePath(u"all.pdf"_qs);
         click("Command2");
         const QStringList all = pdfPages(*dialogs->printPdfPath);
-        QCOMPARE(all.size(), 2);
+        QVERIFY(all.size() > 2);
         dialogs->printPdfPath = dir->filePath(u"second.pdf"_qs);
         dialogs->printPages = {2, 2};
         click("Command2");
@@ -338,18 +420,21 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(dialogs->printSelectionChosen, QList<bool>{true});
         const QStringList pages = pdfPages(*dialogs->printPdfPath);
         QCOMPARE(pages.size(), 1);
-        const QStringList printed = inkedLines(pages[0].split(u'\n'));
+        const QStringList printed = bodyLines(pages[0].split(u'\n'));
         QVERIFY(printed.size() > 10);
         QCOMPARE(printed, inkedLines(report).mid(0, printed.size()));
     }
 
     void warnsOfPagesTheBookDoesNotHave() {
+        dialogs->printPdfPath = dir->filePath(u"all.pdf"_qs);
+        click("Command2");
+        const qsizetype pages = pdfPages(*dialogs->printPdfPath).size();
         const QString path = dir->filePath(u"none.pdf"_qs);
         dialogs->printPdfPath = path;
-        dialogs->printPages = {3, 4};
+        dialogs->printPages = {int(pages) + 1, int(pages) + 2};
         click("Command2");
-        QCOMPARE(dialogs->warnings,
-                 QStringList{u"无法打印|所选的页不在计算书中：计算书共 2 页"_qs});
+        QCOMPARE(dialogs->warnings, QStringList{u"无法打印|所选的页不在计算书中：计算书共 "_qs +
+                                                QString::number(pages) + u" 页"_qs});
         QVERIFY(!QFile::exists(path));
     }
 
@@ -375,10 +460,8 @@ class ResultsWindowTest : public QObject {
         const QMarginsF margins = page.margins(QPageLayout::Millimeter);
         for (const double m : {margins.left(), margins.top(), margins.right(), margins.bottom()})
             QVERIFY2(std::abs(m - 20.0) < 0.01, qPrintable(QString::number(m)));
-        QStringList printed;
-        for (const QString& p : pdfPages(*dialogs->printPdfPath))
-            printed << inkedLines(p.split(u'\n'));
-        QCOMPARE(printed, inkedLines(reportLines(goldenPath(book))));
+        QCOMPARE(printedBody(*dialogs->printPdfPath), inkedLines(reportLines(goldenPath(book)))
+                                                          << blankSignature());
     }
 
     void cancelledPrinterDialogPrintsNothing() {
@@ -399,6 +482,85 @@ class ResultsWindowTest : public QObject {
         QVERIFY(!QFile::exists(path));
     }
 
+    // The printed book as it is handed in: the header on every page with the project's texts,
+    // "第 n 页 共 m 页" at every page's foot, the moment diagrams after section 五 at their size,
+    // and the signature line with the names after the closing line, on its page.
+    void printsTheBookToHandIn() {
+        io::ProjectTexts project{"某水厂改造工程", "清水池", "张三", "", "王五"};
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"design-default.args"_qs);
+        form->showBook(run, project);
+        dialogs->printPdfPath = dir->filePath(u"book.pdf"_qs);
+        click("Command2");
+        QCOMPARE(dialogs->warnings, QStringList());
+        const QStringList pages = pdfPages(*dialogs->printPdfPath);
+        QVERIFY(pages.size() > 2);
+        const QString header = QString::fromStdString(io::pageHeader(project)).simplified();
+        QStringList body;
+        for (qsizetype n = 0; n < pages.size(); ++n) {
+            const QStringList lines = inkedLines(pages[n].split(u'\n'));
+            QVERIFY(lines.size() > 2);
+            QCOMPARE(lines.first(), header);
+            QCOMPARE(lines.last(),
+                     QString::fromStdString(io::pageFooter(int(n) + 1, int(pages.size()))));
+            body << lines.mid(1, lines.size() - 2);
+        }
+        const QString signature = QString::fromStdString(io::signatureLine(project)).simplified();
+        QCOMPARE(body, inkedLines(toStrings(run->lines())) << signature);
+        // The closing line and the signatures stand on the last page.
+        const QStringList last = inkedLines(pages.last().split(u'\n'));
+        QCOMPARE(last.mid(last.size() - 3, 2),
+                 (QStringList{inkedLines(toStrings(run->lines())).last(), signature}));
+        // Each picture at its pixels, on a page from the one of section 五's last line on.
+        const std::vector<diagrams::Picture> pictures = diagrams::momentPictures(*run);
+        const QList<QList<int>> images = pdfImages(*dialogs->printPdfPath);
+        QCOMPARE(images.size(), qsizetype(pictures.size()));
+        const QString fiveEnds =
+            QString::fromStdString(run->lines()[diagrams::linesBeforePictures(*run) - 1])
+                .simplified();
+        qsizetype fivePage = 0;
+        while (fivePage < pages.size() &&
+               !inkedLines(pages[fivePage].split(u'\n')).contains(fiveEnds))
+            ++fivePage;
+        for (qsizetype i = 0; i < images.size(); ++i) {
+            QVERIFY(images[i][0] >= fivePage + 1);
+            QCOMPARE(images[i][1], pictures[std::size_t(i)].width);
+            QCOMPARE(images[i][2], pictures[std::size_t(i)].height);
+        }
+    }
+
+    // The tab 弯矩图 shows the pictures the saved book holds, decoded from the same bytes, drawn
+    // when first shown; a screenshot of it for two wall cases is kept for a person to look at.
+    void showsTheMomentDiagramsInTheirTab_data() {
+        QTest::addColumn<QString>("args");
+        QTest::newRow("two-way walls") << u"default.args"_qs;
+        QTest::newRow("cantilevers with section 六") << u"design-open-too-thin-plain-bars.args"_qs;
+    }
+
+    void showsTheMomentDiagramsInTheirTab() {
+        QFETCH(QString, args);
+        const std::shared_ptr<const RunOutput> run = goldenBook(args);
+        form->showBook(run);
+        auto* tabs = form->findChild<QTabWidget*>(u"Tabs"_qs);
+        auto* diagrams = form->findChild<DiagramsView*>(u"Diagrams"_qs);
+        QVERIFY(tabs && diagrams);
+        QVERIFY(diagrams->pictures().empty());
+        form->show();
+        testing::waitForExposed(form.get());
+        tabs->setCurrentWidget(diagrams);
+        const std::vector<diagrams::Picture> pictures = diagrams::momentPictures(*run);
+        QCOMPARE(diagrams->pictures().size(), pictures.size());
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            QCOMPARE(diagrams->pictures()[i],
+                     QImage::fromData(QByteArray::fromStdString(pictures[i].png), "PNG"));
+        const QString shot = QStringLiteral(VARKEL_SCREENSHOT_DIR) + u"/moment-diagrams-"_qs +
+                             QString(args).replace(u".args"_qs, u".png"_qs);
+        QVERIFY(QDir().mkpath(QStringLiteral(VARKEL_SCREENSHOT_DIR)));
+        QVERIFY(form->grab().save(shot));
+        // The next run's book empties the tab until it is drawn again.
+        form->showBook(goldenBook(u"deep-both.args"_qs));
+        QCOMPARE(diagrams->pictures().size(), std::size_t(2));
+    }
+
     // The return button and the window's frame both hide it and give the input window back.
     void returns_data() {
         QTest::addColumn<bool>("byFrame");
@@ -410,7 +572,7 @@ class ResultsWindowTest : public QObject {
         QFETCH(bool, byFrame);
         QSignalSpy returned(form.get(), &ResultsWindow::returned);
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        testing::waitForExposed(form.get());
         if (byFrame)
             form->close();
         else
