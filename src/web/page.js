@@ -349,21 +349,23 @@
         };
     }
 
-    // The next run comes on the next animation frame, and never more than one is waiting.
+    // An edit runs at once, in its own event, so that the next animation frame shows its book.
+    // Edits that come faster than frames are gathered into one run on the next frame, and
+    // never more than one run is waiting; the page says so while one is (data-run="waiting").
+    let ranThisFrame = false;
     function edited() {
         if (state.runWaiting) return;
-        state.runWaiting = requestAnimationFrame(() => {
-            state.runWaiting = false;
-            run();
+        if (!ranThisFrame) return run();
+        state.runWaiting = true;
+        document.documentElement.dataset.run = 'waiting';
+        requestAnimationFrame(() => {
+            if (state.runWaiting) run();
         });
     }
 
     // A file or a download is of the texts shown: a run still waiting comes first.
     function flush() {
-        if (!state.runWaiting) return;
-        cancelAnimationFrame(state.runWaiting);
-        state.runWaiting = false;
-        run();
+        if (state.runWaiting) run();
     }
 
     function now() {
@@ -379,6 +381,12 @@
     }
 
     function run() {
+        state.runWaiting = false;
+        delete document.documentElement.dataset.run;
+        if (!ranThisFrame) {
+            ranThisFrame = true;
+            requestAnimationFrame(() => (ranThisFrame = false));
+        }
         const request = choice();
         request.time = now();
         const answer = state.core.json('run', encoder.encode(JSON.stringify(request)));
