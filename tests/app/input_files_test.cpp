@@ -90,7 +90,7 @@ class InputFilesTest : public QObject {
     QAction* action(const char* name) const { return child<QAction>(form_.get(), name); }
     void showForm() {
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        testing::waitForActive(form_.get());
     }
     QString titleWith(const QString& file) const { return caption + " - " + file; }
 
