@@ -51,8 +51,14 @@ for (const c of cases) {
         const native = report([`${c.name}=${c.text}`]);
         assert.equal(native.status, 2);
         const message = native.stderr.trim();
-        // A message that names a field or setting ("水池长度(mm)= (H) ...") stands beside it.
-        const names = [...message.matchAll(/ \(([A-Za-z][A-Za-z0-9]*)\)/g)].map((m) => m[1]);
+        // A message that names a field ("水池长度 H (mm) ...") or a setting ("钢筋直径 d (mm)
+        // (bar) ...") stands beside it.
+        const names = [
+            ...message.matchAll(/ ([A-Za-z][A-Za-z0-9]*) \(/g),
+            ...message.matchAll(/ \(([A-Za-z][A-Za-z0-9]*)\)/g),
+        ]
+            .sort((a, b) => a.index - b.index)
+            .map((m) => m[1]);
         const known = await page.$$eval('[name]', (els) => els.map((el) => el.name));
         const named = names.filter((n) => known.includes(n)).pop();
         if (named) {
