@@ -428,8 +428,9 @@ class Reader : public Events<Reader> {
             if (const Result<design::Settings> read = design::readSettings(choice_.settings); !read)
                 return settingFailure(read.error());
             if (!designSeen_[0]) choice_.defaulted.emplace_back(sectionKey);
+            // dT came after the first files: a file without it is no note.
             for (std::size_t i = 0; i < design::settingTable().size(); ++i)
-                if (!designSeen_[i + 1])
+                if (!designSeen_[i + 1] && design::settingTable()[i].name != "dT")
                     choice_.defaulted.emplace_back(design::settingTable()[i].name);
             set_.design = std::move(choice_);
         }
@@ -536,7 +537,7 @@ class Reader : public Events<Reader> {
     const design::SettingInfo* setting_ = nullptr; // the setting a key names, in "design"
     DesignChoice choice_;
     bool hasDesign_ = false;
-    std::bitset<1 + 8> designSeen_;     // the section's switch, then the settings
+    std::bitset<1 + design::settingCount> designSeen_; // the section's switch, then the settings
     std::optional<std::string> design_; // the design member's JSON text when no object
     std::optional<Error> designError_;
     PrettyWriter writer_{0}; // the other member being read

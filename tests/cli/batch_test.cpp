@@ -517,11 +517,13 @@ Cells headOf(const QString& summary) {
     return head ? head->cells : Cells{};
 }
 
-// What the result line two below the first line holding `item` shows before `unit`.
+// What the result line two below the last line holding `item` shows before `unit`: the
+// standing bars' figures come last, after those of a smaller diameter that did not pass.
 std::string itemResult(const Lines& block, const std::string& item, const std::string& unit) {
-    const auto at = std::find_if(block.begin(), block.end(), [&](const std::string& l) {
+    const auto last = std::find_if(block.rbegin(), block.rend(), [&](const std::string& l) {
         return l.find(item) != std::string::npos;
     });
+    const auto at = last == block.rend() ? block.end() : std::prev(last.base());
     if (block.end() - at < 3) return "";
     const std::regex result("^ += (\\S+)" + std::regex_replace(unit, std::regex("[()^]"), "\\$&") +
                             "$");
