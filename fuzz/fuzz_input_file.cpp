@@ -2,11 +2,14 @@
 //
 // Reading gives either a field set or an error with a message, never a crash. A set that was
 // read writes back (unless the written file would pass the size limit), and the written bytes
-// read as the same set, its design object included, and write the same bytes again. A message
-// is valid UTF-8, as a window needs it, and names a field or a setting when it names anything.
+// read as the same set, its design object, project texts and other members included, and write
+// the same bytes again. A message is valid UTF-8, as a window needs it, and names a field, a
+// setting or a project text when it names anything; a message on the JSON's syntax is in our
+// words alone, none of the JSON library's English.
 
 #include "design/settings.h"
 #include "io/input_file.h"
+#include "io/project.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +53,16 @@ bool validUtf8(std::string_view s) {
         if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         i += n + 1;
     }
+    return true;
+}
+
+// The words a syntax message of ours has in Latin letters; any other is the library's.
+bool ourSyntaxWords(std::string message) {
+    for (const std::string word : {"JSON", "UTF-8", "true", "false", "null", "\\n", "\\u"})
+        for (std::size_t at; (at = message.find(word)) != std::string::npos;)
+            message.erase(at, word.size());
+    for (const char c : message)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return false;
     return true;
 }
 
@@ -105,9 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& e = read.error();
         require(!e.message.empty(), "error without a message");
         require(validUtf8(e.message), "message is not UTF-8: " + e.message);
+        // Ours start with the place of the fault; other messages may quote the file's keys.
+        if (e.message.starts_with("第 ") &&
+            e.message.find("：不是合法的 JSON") != std::string::npos)
+            require(ourSyntaxWords(e.message), "a syntax message in other words: " + e.message);
         require(e.field.empty() || varkel::findField(e.field) ||
-                    varkel::design::findSetting(e.field),
-                "error names no field or setting: " + e.field);
+                    varkel::design::findSetting(e.field) || varkel::io::findProjectText(e.field),
+                "error names no field, setting or project text: " + e.field);
         return 0;
     }
     checkDefaulted(*read);
@@ -124,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             (again.ok() ? std::string() : again.error().message) + "\n" + *written);
     require(sameFields(again->fields, read->fields), "fields differ after a save:\n" + *written);
     require(again->otherMembers == read->otherMembers, "other members differ after a save");
+    require(again->project == read->project, "project texts differ after a save");
+    require(varkel::io::checkProjectTexts(read->project).ok(), "a project text read is refused");
     require(again->defaulted.empty(), "a written file lacks fields");
     require(again->design.has_value() == read->design.has_value(),
             "the design object comes or goes with a save");

@@ -5,8 +5,9 @@
 // keep their defaults, lines after the sixteenth are ignored. Any other byte, a carriage return
 // or a NUL included, is part of a field's text.
 //
-// A pool that runs is run again with section 六: its book is the same but for the section's
-// lines before the closing ones, or the run stops with an error of the same kinds.
+// The fields that a run refuses, the check without a run refuses alike. A pool that runs is run
+// again with section 六: its book is the same but for the section's lines before the closing
+// ones, or the run stops with an error of the same kinds.
 
 #include "calc/fields.h"
 #include "io/encoding.h"
@@ -95,8 +96,9 @@ void checkError(const varkel::Error& e, const Fields& f) {
             "error without its kind: " + e.message);
     require(!input || !e.field.empty(), f, "input error names no field: " + e.message);
     if (!e.field.empty()) {
-        require(varkel::findField(e.field) != nullptr, f, "error names no such field: " + e.field);
-        require(e.message.find("(" + e.field + ")") != std::string::npos, f,
+        const varkel::FieldInfo* field = varkel::findField(e.field);
+        require(field != nullptr, f, "error names no such field: " + e.field);
+        require(e.message.find(varkel::fieldTitle(*field)) != std::string::npos, f,
                 "error does not show its field: " + e.message);
     }
     require(hasAsciiLetter(e.message), f, "error names no quantity: " + e.message);
@@ -150,6 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Fields f = fieldsFrom({reinterpret_cast<const char*>(data), size});
     const RunResult first = varkel::runCalculation(f, date);
     require(same(first, varkel::runCalculation(f, date)), f, "two runs of the same fields differ");
+    // The check without a run refuses what the run refuses for its fields, with the same error,
+    // and passes every pool that the run takes or stops at a quantity.
+    const varkel::Status check = varkel::checkFields(f);
+    const bool fieldsRefused = !first.ok() && first.error().quantity.empty() &&
+                               startsWith(first.error().message, "输入错误：");
+    require(check.ok() != fieldsRefused, f, "the check and the run disagree on the fields");
+    require(check.ok() || check.error() == first.error(), f,
+            "the check and the run name another fault: " + check.error().message);
     if (first.ok()) {
         checkReport(*first, f);
         checkSectionSix(*first, f);

@@ -20,11 +20,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Maintainer)" = "Varkel 开发组 <varkel@example.invalid>" ] || fail "Maintainer"
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ] || fail "no long description"
+dpkg-deb -f "$deb" Description | grep -q '六' || fail "the description does not mention section 六"
 depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends") # one package name a line
 # The libraries the programs link (found by dpkg-shlibdeps), then what they load at run time.
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-    libqt6svg6 qt6-qpa-plugins fonts-arphic-uming fonts-arphic-ukai \
+    libqt6svg6 qt6-qpa-plugins qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai \
     fonts-wqy-zenhei; do
     grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done

@@ -67,7 +67,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 roof load, soil data, columns and ground water, the program writes a
 calculation book in Chinese: every formula, then the formula with the numbers
 put in, then its result. It checks bearing, overall and local anti-floating,
-wall loads and wall bending moments.
+wall loads and wall bending moments and, when asked for, designs the walls'
+reinforcement and checks their crack width (section 六).
 
 The package holds the desktop program (varkel) with its menu entry and the
 file type of its saved input sets (.varkel), and varkel-report, which writes
@@ -79,8 +80,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the programs link, found by dpkg-shlibdeps; besides them, what they load at run
-# time: Qt's platform plugins (the window system) and the fonts the book's faces fall back to.
+# time: Qt's platform plugins (the window system), Qt's Chinese texts for its dialogs and
+# the fonts the book's faces fall back to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-zenhei")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-zenhei")
 include(CPack)

@@ -14,6 +14,9 @@ packages=(
     # installing and the package: checking the desktop entry and MIME type, gzip for the manual
     # pages, CPack's dependency search (dpkg-shlibdeps, file) and lintian
     desktop-file-utils libxml2-utils shared-mime-info gzip dpkg-dev file lintian
+    # the moment diagrams: stb (a PNG encoder that builds anywhere from the same source, and the
+    # rasteriser that makes their glyphs from AR PL UMing when the program is built)
+    libstb-dev
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     unrtf poppler-utils xvfb xauth
     # Qt's own texts in Chinese, for its dialogs and message boxes

@@ -13,8 +13,12 @@
 #include "app/results_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -47,10 +51,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The cache and runtime folders of the launched programs: no run touches the user's report, and
-// no run finds the lock of a copy the user has open. A desktop session keeps its runtime folder
-// in memory (tmpfs), and so does the benchmark where it can: the program's lock file is synced
-// when it is taken, which on a disk would time the disk.
+// The cache, configuration and runtime folders of the programs: no run touches the user's report
+// or settings, and no run finds the lock of a copy the user has open. A desktop session keeps its
+// runtime folder in memory (tmpfs), and so does the benchmark where it can: the program's lock file
+// is synced when it is taken, which on a disk would time the disk.
 QTemporaryDir& scratch() {
     static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                                  ? QStringLiteral("/dev/shm/varkel-bench-XXXXXX")
@@ -187,11 +191,12 @@ Start startOnce(const char* program, int stayMs = 0) {
     std::vector<std::string> env;
     for (const std::string& e : XServer::environment())
         if (e.rfind("VARKEL_QUIT_AFTER_SHOW=", 0) != 0 && e.rfind("XDG_CACHE_HOME=", 0) != 0 &&
-            e.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            e.rfind("XDG_RUNTIME_DIR=", 0) != 0 && e.rfind("XDG_CONFIG_HOME=", 0) != 0)
             env.push_back(e);
     env.push_back("VARKEL_QUIT_AFTER_SHOW=1");
     env.push_back("XDG_CACHE_HOME=" + scratchPath("cache"));
     env.push_back("XDG_RUNTIME_DIR=" + scratchPath("runtime"));
+    env.push_back("XDG_CONFIG_HOME=" + scratchPath("config"));
     env.push_back("VARKEL_QUIT_DELAY_MS=" + std::to_string(stayMs));
     const auto begin = Clock::now();
     Child child({program}, env);
@@ -286,6 +291,67 @@ varkel::app::ResultsWindow* resultsWindow() {
     return nullptr;
 }
 
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+void press(QWidget* target, int key, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+// From a keystroke in a field to the verdict strip painted with the run of the new text, over
+// 1,000 keystrokes: a digit typed after H's 3000, then taken back, so that every keystroke
+// changes the H wall's case and moment. The counters are the median and the 99th percentile
+// in milliseconds; the aim is at most 16 ms at the 99th.
+void keystrokeToVerdicts(benchmark::State& state) {
+    varkel::app::QtDialogs dialogs;
+    varkel::app::InputWindow form(dialogs);
+    form.show();
+    waitUntil([&] { return exposed(&form); });
+    auto* moment = form.findChild<QLabel*>("wallHMoment");
+    waitUntil([&] { return !moment->text().isEmpty(); });
+    auto* field = form.findChild<QComboBox*>("H")->lineEdit();
+    field->setFocus();
+    field->end(false);
+    const PaintCounter painted(moment);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        ms.clear();
+        double total = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const int before = painted.paints;
+            const int digit = 1 + (i / 2) % 9;
+            QElapsedTimer clock;
+            clock.start();
+            if (i % 2 == 0)
+                press(field, Qt::Key_0 + digit, QString::number(digit));
+            else
+                press(field, Qt::Key_Backspace, QString());
+            waitUntil([&] { return painted.paints > before; });
+            const double elapsed = double(clock.nsecsElapsed()) * 1e-6;
+            ms.push_back(elapsed);
+            total += elapsed;
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters["max_ms"] = ms.back();
+}
+
 // From the click to the results window on the screen with the new report; the way back to the
 // input window is not timed.
 void calculateToResults(benchmark::State& state) {
@@ -312,10 +378,12 @@ void calculateToResults(benchmark::State& state) {
 BENCHMARK(windowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(windowSettled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(calculateToResults)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(keystrokeToVerdicts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char* argv[]) {
     const XServer display;
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratchPath("cache")));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(scratchPath("config")));
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Varkel");
     varkel::app::installFontSubstitutes();

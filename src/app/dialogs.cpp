@@ -1,6 +1,9 @@
 #include "app/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -9,11 +12,36 @@
 namespace varkel::app {
 namespace {
 
+// The file list's size, type and date columns in the program's language. Qt's file model writes
+// sizes and dates in the system's locale ("12 bytes", "31 Dec 2026"), and a folder's type through
+// a context that Debian's Chinese catalogue of Qt 6 lacks ("Folder"); the rest it translates.
+class ChineseFileColumns final : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo file = files->fileInfo(mapToSource(index));
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        switch (index.column()) {
+        case 1: // the size; a folder has none
+            return file.isDir() ? QString() : chinese.formattedDataSize(file.size());
+        case 2: // a file's type Qt takes from the MIME database's own Chinese
+            return file.isDir() ? u"文件夹"_qs : QIdentityProxyModel::data(index, role);
+        default:
+            return chinese.toString(file.lastModified(), QLocale::ShortFormat);
+        }
+    }
+};
+
 // Qt's own dialog speaks the program's language; a desktop's own dialog speaks the system's.
 std::optional<QString> chooseFile(QWidget* parent, const FileChoice& choice, bool save,
                                   QString& last) {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
     if (save) {
         // It asks before overwriting unless told not to.
         dialog.setAcceptMode(QFileDialog::AcceptSave);

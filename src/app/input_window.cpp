@@ -3,10 +3,13 @@
 #include "app/description_window.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/input_form.h"
 #include "app/picture_view.h"
+#include "app/project_dialog.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "app/user_settings.h"
+#include "app/verdict_strip.h"
 #include "calc/fields.h"
 #include "io/datetext.h"
 #include "io/reportfile.h"
@@ -37,6 +40,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 namespace varkel::app {
 namespace {
 
@@ -44,11 +49,15 @@ QString qstr(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QString title() {
-    return QString::fromUtf16(applicationTitle);
+// A refused run's message box is titled with what kept the run from its book: a field or a
+// setting that does not read, a computation that broke off, or the report file.
+QString refusalTitle(const Error& error) {
+    if (!error.field.empty()) return QStringLiteral("输入错误");
+    if (!error.quantity.empty()) return QStringLiteral("计算中断");
+    return QStringLiteral("无法写入报告文件");
 }
 
-const QString windowCaption = QStringLiteral("Varkel程序V2.2版    2002年7月23日更新");
+const QString windowCaption = QString::fromUtf16(form::caption);
 const QString inputSuffix = QStringLiteral("varkel");
 
 std::filesystem::path nativePath(const QString& path) {
@@ -87,49 +96,7 @@ std::optional<QString> draggedInputFile(const QMimeData* data) {
     return path;
 }
 
-struct Place {
-    int left, top, width, height;
-    QRect rect() const { return twipsRect(left, top, width, height); }
-};
-
-// Where a field and its label sit inside their group.
-struct FieldPlace {
-    std::string_view name;
-    int group; // index into the groups Frame1 to Frame4
-    Place box;
-    Place label;
-    bool centred;
-};
-
-constexpr Place frame1Label(int top, int width = 1215) {
-    return {120, top + 45, width, 255};
-}
-
-constexpr std::array<FieldPlace, 16> fieldPlaces = {{
-    {"H", 0, {1320, 480, 855, 300}, frame1Label(480), true},
-    {"B", 0, {1320, 960, 855, 300}, frame1Label(960), true},
-    {"h4", 0, {1320, 1440, 855, 300}, frame1Label(1440), false},
-    {"ht", 0, {1320, 1920, 855, 300}, frame1Label(1920), true},
-    {"H0", 0, {1320, 2400, 855, 300}, frame1Label(2400), false},
-    {"h1", 0, {1320, 2880, 855, 300}, frame1Label(2880, 1335), false},
-    {"h2", 0, {1320, 3360, 855, 300}, frame1Label(3360), false},
-    {"C1", 0, {1320, 3840, 855, 300}, frame1Label(3840), false},
-    {"P1", 1, {2040, 360, 735, 300}, {120, 400, 1815, 255}, false},
-    {"R", 1, {2040, 780, 735, 300}, {120, 840, 1815, 255}, false},
-    {"D1", 1, {4200, 360, 855, 300}, {3000, 420, 1215, 255}, false},
-    {"Hw", 1, {4200, 780, 855, 300}, {3000, 840, 1575, 255}, false},
-    {"n1", 2, {2520, 270, 615, 300}, {1800, 330, 735, 255}, false},
-    {"a1", 2, {4320, 270, 735, 300}, {3240, 330, 1215, 255}, false},
-    {"Hd", 3, {1320, 960, 735, 300}, {120, 1005, 1215, 255}, true},
-    {"Kf", 3, {1320, 1440, 735, 300}, {120, 1500, 1215, 255}, true},
-}};
-
-constexpr std::array<Place, 4> groupPlaces = {{
-    {7680, 0, 2295, 4335},
-    {120, 4440, 5175, 1215},
-    {120, 5760, 5175, 735},
-    {5400, 4440, 2175, 2055},
-}};
+using form::Place;
 
 template <typename W> W* placed(W* widget, const char* name, Place place) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -163,11 +130,26 @@ class PickField final : public QComboBox {
     }
 };
 
-QComboBox* inputField(QWidget* group, const FieldPlace& place) {
-    const FieldInfo* info = findField(place.name);
-    caption(group, qstr(info->label), place.label, place.centred);
+// What the run does with a field's text beyond reading it, for the field's tooltip.
+QString fieldToolTip(const FieldInfo& info) {
+    // Named as messages name it: "池壁厚度 h4 (mm)".
+    QString tip = QString::fromStdString(fieldTitle(info));
+    if (info.range.check != RangeCheck::Never)
+        tip += QStringLiteral("\n范围：") + QString::fromStdString(fieldRangeText(info));
+    if (info.field == Field::Hw)
+        tip +=
+            QStringLiteral("\n计算时池内水位取池壁高度 H0（按满池计算），此处的输入不参与计算。");
+    if (info.field == Field::n1)
+        tip += QStringLiteral("\n开口水池（顶板厚度 h2 = 0）不设支柱，计算时支柱数取 0。");
+    return tip;
+}
+
+QComboBox* inputField(QWidget* group, const form::FieldPlace& place) {
+    const FieldInfo& info = fieldInfo(place.field);
+    caption(group, qstr(info.label), place.label, place.centred);
     auto* box = new PickField(group);
-    box->setObjectName(qstr(place.name));
+    box->setObjectName(qstr(info.name));
+    box->setToolTip(fieldToolTip(info));
     box->setGeometry(place.box.rect());
     // Editable through its own line edit rather than setEditable: that would also make the list's
     // window, with its view and scroll bars, for each of the sixteen fields at the start; this
@@ -179,30 +161,10 @@ QComboBox* inputField(QWidget* group, const FieldPlace& place) {
     return box;
 }
 
-// Picking "无" or "否" stands for 0 in both fields of the pair and locks them; "有" or "是" only
-// unlocks them.
-void optionPair(QRadioButton* on, QRadioButton* off, QComboBox* first, QComboBox* second) {
-    QObject::connect(on, &QRadioButton::toggled, first, [=](bool checked) {
-        if (!checked) return;
-        first->setEnabled(true);
-        second->setEnabled(true);
-    });
-    QObject::connect(off, &QRadioButton::toggled, first, [=](bool checked) {
-        if (!checked) return;
-        for (QComboBox* box : {first, second}) {
-            box->setEditText(QStringLiteral("0"));
-            box->setEnabled(false);
-        }
-    });
-}
-
 QString verse() {
-    const QStringList lines = {
-        QStringLiteral(" 耕犁千亩实千箱， "), QStringLiteral(" 力尽筋疲谁复伤？ "),
-        QStringLiteral(" 但得众生皆得饱，"),  QStringLiteral(" 不辞羸病卧残阳。"),
-        QStringLiteral("——宋诗《病牛》"),     QStringLiteral("谨以此程序"),
-        QStringLiteral("献给默默耕耘的"),     QStringLiteral("结构设计同行"),
-    };
+    QStringList lines;
+    for (const char16_t* line : form::verseLines)
+        lines << QString::fromUtf16(line);
     return lines.join(u'\n');
 }
 
@@ -212,7 +174,7 @@ QString verse() {
 // glyphs found nowhere else in it. Hidden, they touch no face: a hidden text box lays out
 // nothing and a hidden label measures nothing.
 QTextEdit* verseBox(QWidget* parent) {
-    auto* box = placed(new QTextEdit(parent), "Text1", {7680, 4560, 2295, 1935});
+    auto* box = placed(new QTextEdit(parent), "Text1", form::verse);
     box->setVisible(false);
     box->setReadOnly(true);
     box->setFont(face(kaiFace, 11.25));
@@ -239,26 +201,23 @@ void showVerseBox(QTextEdit* box) {
     box->show();
 }
 
-QLabel* credit(QWidget* parent, const char* name, const QString& text, int left, int top,
-               bool script) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+QLabel* credit(QWidget* parent, const form::Credit& line) {
+    auto* label = new QLabel(QString::fromUtf16(line.text), parent);
+    label->setObjectName(QString::fromLatin1(line.name));
     label->setVisible(false);
-    if (script) label->setFont(face(liFace, 12));
+    if (line.script) label->setFont(face(liFace, 12));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(colours);
-    label->move(twips(left), twips(top));
+    label->move(twips(line.left), twips(line.top));
     return label;
 }
 
 std::array<QLabel*, 4> credits(QWidget* parent) {
-    return {
-        credit(parent, "LabelAuthor", QStringLiteral("Varkel 开发组"), 1080, 6600, true),
-        credit(parent, "LabelMail", QStringLiteral("E-mail: varkel@example.invalid"), 3120, 6600,
-               false),
-        credit(parent, "LabelEmployer", QStringLiteral("Varkel 结构计算项目组"), 840, 6840, true),
-        credit(parent, "LabelPhone", QStringLiteral("电话：从略"), 4320, 6885, false)};
+    std::array<QLabel*, 4> labels{};
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i] = credit(parent, form::credits[i]);
+    return labels;
 }
 
 // The exit button's own mouse pointer; the default one while its picture is missing.
@@ -273,12 +232,37 @@ void exitCursor(QPushButton* button) {
     button->setCursor(QCursor(pointer, 0, 0));
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int left) {
-    auto* b = placed(new QPushButton(text, parent), name, {left, 6720, 1200, 375});
+QPushButton* button(QWidget* parent, const form::Button& kind) {
+    auto* b =
+        placed(new QPushButton(QString::fromUtf16(kind.text), parent), kind.name, kind.place());
     // Enter presses the button that has the focus.
     b->setAutoDefault(true);
     return b;
 }
+
+// A red frame drawn over a field's edge, that lets the mouse through to the field.
+class FieldOutline final : public QWidget {
+  public:
+    explicit FieldOutline(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("refusedFieldOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void around(QWidget* field) {
+        setParent(field->parentWidget());
+        setGeometry(field->geometry().adjusted(-2, -2, 2, 2));
+        raise();
+        show();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(192, 0, 0), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
 
 bool isEnter(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -287,13 +271,6 @@ bool isEnter(const QEvent* event) {
 }
 
 } // namespace
-
-const std::array<std::string_view, 16>& InputWindow::pickListOrder() {
-    static constexpr std::array<std::string_view, 16> order = {"P1", "a1", "n1", "H0", "ht", "h1",
-                                                               "h2", "h4", "C1", "Hd", "H",  "B",
-                                                               "Hw", "D1", "R",  "Kf"};
-    return order;
-}
 
 InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs) {
@@ -306,21 +283,26 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    auto* sketch = new PictureView(QStringLiteral(":/pictures/sketch.svg"),
-                                   Place{120, 120, 7380, 4215}.rect(), client);
+    auto* sketch =
+        new PictureView(QStringLiteral(":/pictures/sketch.svg"), form::sketch.rect(), client);
     sketch->setObjectName(QStringLiteral("Image1"));
     buildGroups(client);
     verse_ = verseBox(client);
     credits_ = credits(client);
     buildButtons(client);
+    strip_ = new VerdictStrip(client);
+    strip_->setGeometry(0, twips(form::height), twips(form::width), VerdictStrip::stripHeight());
+    outline_ = new FieldOutline(client);
     fillPickLists();
     buildMenus();
 
-    // The window grows by the menu bar, as tall as the window's layout makes it.
-    move(twips(765), twips(840));
-    const int width = twips(10050);
+    // The window grows by the menu bar, as tall as the window's layout makes it, and by the
+    // strip below the form.
+    move(twips(form::left), twips(form::top));
+    const int width = twips(form::width);
     const int bar = menuBar()->heightForWidth(width);
-    setFixedSize(width, twips(7260) + (bar > 0 ? bar : menuBar()->sizeHint().height()));
+    setFixedSize(width, twips(form::height) + VerdictStrip::stripHeight() +
+                            (bar > 0 ? bar : menuBar()->sizeHint().height()));
 }
 
 InputWindow::~InputWindow() = default;
@@ -348,6 +330,10 @@ void InputWindow::buildMenus() {
     recent->addAction(QStringLiteral("（无）"))->setEnabled(false);
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
     file->addSeparator();
+    QAction* project =
+        file->addAction(QStringLiteral("工程信息…"), this, &InputWindow::editProject);
+    project->setObjectName(QStringLiteral("projectAction"));
+    file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("退出"), this, [this] { exitProgram(); });
     quit->setObjectName(QStringLiteral("exitAction"));
 
@@ -370,6 +356,18 @@ void InputWindow::editDesign() {
     design_ = dialog.choice();
     storeDesignChoice(*design_);
     updateTitle();
+    verdictsDue();
+}
+
+void InputWindow::editProject() {
+    ProjectDialog dialog(dialogs_, project_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    project_ = dialog.texts();
+    updateTitle();
+}
+
+const io::ProjectTexts& InputWindow::project() const {
+    return project_;
 }
 
 void InputWindow::fillRecentMenu(QMenu* menu) {
@@ -391,7 +389,7 @@ void InputWindow::openRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         removeRecentFile(path);
         dialogs_.warning(
-            this, title(),
+            this, QStringLiteral("文件不存在"),
             QStringLiteral("文件“%1”已不存在，已从最近打开的文件中删除。").arg(shownPath(path)));
         return;
     }
@@ -402,77 +400,115 @@ void InputWindow::buildGroups(QWidget* client) {
     std::array<QGroupBox*, 4> groups{};
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const QByteArray name = "Frame" + QByteArray::number(int(i) + 1);
-        groups[i] = placed(new QGroupBox(client), name.constData(), groupPlaces[i]);
+        groups[i] = placed(new QGroupBox(client), name.constData(), form::groups[i]);
     }
-    for (const FieldPlace& place : fieldPlaces) {
-        QComboBox* box = inputField(groups[std::size_t(place.group)], place);
+    for (const form::FieldPlace& place : form::fields) {
+        QComboBox* box = inputField(groups[place.group], place);
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
+        fields_[std::size_t(place.field)] = box;
     }
-    buildColumnOptions(groups[2]);
-    buildGroundWaterOptions(groups[3]);
+    buildOptions(groups[form::columns.group], form::columns, 0);
+    buildOptions(groups[form::groundWater.group], form::groundWater, 2);
 }
 
-void InputWindow::buildColumnOptions(QWidget* group) {
-    caption(group, QStringLiteral("支柱"), {120, 330, 495, 375});
-    auto* on =
-        placed(new QRadioButton(QStringLiteral("有"), group), "Option1", {600, 300, 495, 255});
-    auto* off =
-        placed(new QRadioButton(QStringLiteral("无"), group), "Option2", {1200, 300, 495, 255});
+void InputWindow::buildOptions(QWidget* group, const form::OptionPair& pair, std::size_t first) {
+    caption(group, QString::fromUtf16(pair.caption.text), pair.caption.place);
+    auto* on = placed(new QRadioButton(QString::fromUtf16(pair.on.text), group), pair.onName,
+                      pair.on.place);
+    auto* off = placed(new QRadioButton(QString::fromUtf16(pair.off.text), group), pair.offName,
+                       pair.off.place);
     on->setChecked(true);
-    optionPair(on, off, field("n1"), field("a1"));
-    options_[0] = on;
-    options_[1] = off;
-}
-
-void InputWindow::buildGroundWaterOptions(QWidget* group) {
-    caption(group, QStringLiteral("地下水位高于底板"), {240, 240, 1575, 255});
-    auto* on =
-        placed(new QRadioButton(QStringLiteral("是"), group), "Option3", {240, 480, 615, 375});
-    auto* off =
-        placed(new QRadioButton(QStringLiteral("否"), group), "Option4", {1200, 480, 615, 375});
-    on->setChecked(true);
-    optionPair(on, off, field("Hd"), field("Kf"));
-    options_[2] = on;
-    options_[3] = off;
+    options_[first] = on;
+    options_[first + 1] = off;
+    // "无" or "否" stands for 0 in both fields of the pair and locks them, keeping what they
+    // held; "有" or "是" unlocks them and gives them back what they held.
+    QComboBox* const boxes[] = {field(pair.first), field(pair.second)};
+    std::optional<std::array<QString, 2>>& held = setAside_[first / 2];
+    connect(on, &QRadioButton::toggled, this, [boxes, &held](bool checked) {
+        if (!checked) return;
+        for (std::size_t i = 0; i < 2; ++i) {
+            boxes[i]->setEnabled(true);
+            if (held) boxes[i]->setEditText((*held)[i]);
+        }
+        held.reset();
+    });
+    connect(off, &QRadioButton::toggled, this, [boxes, &held](bool checked) {
+        if (!checked) return;
+        held = {boxes[0]->currentText(), boxes[1]->currentText()};
+        for (QComboBox* box : boxes) {
+            box->setEditText(QStringLiteral("0"));
+            box->setEnabled(false);
+        }
+    });
 }
 
 void InputWindow::buildButtons(QWidget* client) {
-    QPushButton* calc = button(client, "Command1", QStringLiteral("计   算"), 6120);
+    QPushButton* calc = button(client, form::calculate);
     calc->setDefault(true);
     connect(calc, &QPushButton::clicked, this, &InputWindow::calculate);
-    QPushButton* quit = button(client, "exit", QStringLiteral("退   出"), 7440);
+    QPushButton* quit = button(client, form::exit);
     exitCursor(quit);
     connect(quit, &QPushButton::clicked, this, [this] { exitProgram(); });
-    QPushButton* notes = button(client, "Command2", QStringLiteral("说   明"), 8760);
+    QPushButton* notes = button(client, form::description);
     connect(notes, &QPushButton::clicked, this, &InputWindow::showDescription);
 }
 
 void InputWindow::fillPickLists() {
-    for (std::string_view name : pickListOrder())
-        for (std::string_view pick : findField(name)->picks)
-            field(name)->addItem(qstr(pick));
+    for (Field f : form::pickListOrder)
+        for (std::string_view pick : fieldInfo(f).picks)
+            field(f)->addItem(qstr(pick));
     // Filling a list puts its first item in the field; the defaults are not always in the list.
     showFieldTexts(Fields{});
-    for (const FieldInfo& info : fieldTable())
-        connect(field(info.name), &QComboBox::editTextChanged, this, &InputWindow::updateTitle);
+    for (QComboBox* box : fields_) {
+        connect(box, &QComboBox::editTextChanged, this, &InputWindow::updateTitle);
+        connect(box, &QComboBox::editTextChanged, this, &InputWindow::verdictsDue);
+    }
+}
+
+void InputWindow::verdictsDue() {
+    if (std::exchange(verdictsDue_, true)) return;
+    QMetaObject::invokeMethod(this, &InputWindow::showVerdicts, Qt::QueuedConnection);
+}
+
+void InputWindow::showVerdicts() {
+    verdictsDue_ = false;
+    const Fields typed = fieldTexts();
+    const RunResult run =
+        runCalculation(typed, {}, RunOptions{design().sectionSix, design().settings});
+    if (run) {
+        strip_->showRun(*run, typed);
+        outline_->hide();
+    } else {
+        strip_->showRefusal(run.error());
+        if (QComboBox* box = field(run.error().field))
+            static_cast<FieldOutline*>(outline_)->around(box);
+        else
+            outline_->hide();
+    }
+    emit verdictsShown();
+}
+
+QComboBox* InputWindow::field(Field f) const {
+    return fields_[std::size_t(f)];
 }
 
 QComboBox* InputWindow::field(std::string_view name) const {
-    return findChild<QComboBox*>(qstr(name));
+    const FieldInfo* info = findField(name);
+    return info ? field(info->field) : nullptr;
 }
 
 Fields InputWindow::fieldTexts() const {
     Fields fields;
     for (const FieldInfo& info : fieldTable())
-        fields.*info.text = field(info.name)->currentText().toStdString();
+        fields.*info.text = field(info.field)->currentText().toStdString();
     return fields;
 }
 
 void InputWindow::showFieldTexts(const Fields& fields) {
     for (const FieldInfo& info : fieldTable()) {
         const QString text = QString::fromStdString(fields.*info.text);
-        QComboBox* box = field(info.name);
+        QComboBox* box = field(info.field);
         if (box->currentText() != text) box->setEditText(text);
     }
 }
@@ -484,6 +520,8 @@ void InputWindow::showFile(const io::InputSet& set) {
     };
     options_[bothZero(&Fields::n1, &Fields::a1) ? 1 : 0]->setChecked(true);
     options_[bothZero(&Fields::Hd, &Fields::Kf) ? 3 : 2]->setChecked(true);
+    // The file's "0" stands: there is nothing of this pool to give back.
+    setAside_ = {};
     showFieldTexts(set.fields);
 }
 
@@ -492,7 +530,8 @@ QString InputWindow::filePath() const {
 }
 
 bool InputWindow::isModified() const {
-    return file_ && !(sameTexts(fieldTexts(), file_->texts) && sameDesign(design(), file_->design));
+    return file_ && !(sameTexts(fieldTexts(), file_->texts) &&
+                      sameDesign(design(), file_->design) && project_ == file_->project);
 }
 
 void InputWindow::updateTitle() {
@@ -504,7 +543,8 @@ void InputWindow::updateTitle() {
 bool InputWindow::openFile(const QString& path) {
     const Result<io::InputSet> set = io::readInputFile(nativePath(path));
     if (!set) {
-        dialogs_.warning(this, title(), QString::fromStdString(set.error().message));
+        dialogs_.warning(this, QStringLiteral("无法打开"),
+                         QString::fromStdString(set.error().message));
         return false;
     }
     if (!changesSettled()) return false;
@@ -514,7 +554,11 @@ bool InputWindow::openFile(const QString& path) {
     if (set->design) design = {set->design->sectionSix, set->design->settings, {}};
     showFile(*set);
     design_ = design;
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, set->otherMembers};
+    verdictsDue();
+    // The input file keeps no project texts yet: a file opened has none.
+    project_ = {};
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, project_,
+                     set->otherMembers};
     addRecentFile(path);
     updateTitle();
     QStringList notes;
@@ -524,7 +568,18 @@ bool InputWindow::openFile(const QString& path) {
     if (set->design && !set->design->defaulted.empty())
         notes << QStringLiteral("输入文件“%1”的 design 中没有 %2，已取默认值。")
                      .arg(shownPath(path), names(set->design->defaulted));
-    if (!notes.isEmpty()) dialogs_.message(this, title(), notes.join(u'\n'));
+    // A field the run would refuse (out of its range, not a number) is named now, rather than
+    // at the first 计算, and the focus goes to it.
+    const RunResult check =
+        runCalculation(set->fields, {}, RunOptions{design.sectionSix, design.settings});
+    const bool refused = !check && field(check.error().field);
+    if (refused)
+        notes << QStringLiteral("输入文件“%1”中的输入不能计算：%2")
+                     .arg(shownPath(path), QString::fromStdString(check.error().message));
+    if (!notes.isEmpty())
+        dialogs_.message(this, refused ? QStringLiteral("输入错误") : QStringLiteral("已取默认值"),
+                         notes.join(u'\n'));
+    if (refused) focusField(check.error().field);
     return true;
 }
 
@@ -557,10 +612,11 @@ bool InputWindow::writeFile(const QString& path) {
     // What a newer version added to the file stays in it.
     if (file_) set.otherMembers = file_->otherMembers;
     if (const Status written = io::writeInputFile(nativePath(path), set); !written) {
-        dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
+        dialogs_.warning(this, QStringLiteral("无法保存"),
+                         QString::fromStdString(written.error().message));
         return false;
     }
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design,
+    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design, project_,
                      std::move(set.otherMembers)};
     updateTitle();
     return true;
@@ -570,7 +626,7 @@ bool InputWindow::changesSettled() {
     if (!isModified()) return true;
     const QString question =
         QStringLiteral("输入已经改动，是否保存到“%1”？").arg(QFileInfo(file_->path).fileName());
-    switch (dialogs_.askToSave(this, title(), question)) {
+    switch (dialogs_.askToSave(this, QStringLiteral("输入已改动"), question)) {
     case SaveAnswer::Save:
         return save();
     case SaveAnswer::Discard:
@@ -583,34 +639,32 @@ bool InputWindow::changesSettled() {
 
 void InputWindow::calculate() {
     const RunOptions options{design().sectionSix, design().settings};
-    const Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText(), options);
-    if (!run) return refuse(QString::fromStdString(run.error().message), run.error().field);
+    Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText(), options);
+    if (!run) return refuse(run.error());
     showFieldTexts(run->fields);
-    if (showReport()) hide();
+    showReport(std::make_shared<const RunOutput>(std::move(*run)));
+    hide();
 }
 
-void InputWindow::refuse(const QString& error, std::string_view fieldName) {
-    dialogs_.warning(this, title(), error);
-    if (fieldName.empty()) return;
-    if (QComboBox* box = field(fieldName)) {
+void InputWindow::refuse(const Error& error) {
+    dialogs_.warning(this, refusalTitle(error), QString::fromStdString(error.message));
+    focusField(error.field);
+}
+
+void InputWindow::focusField(std::string_view name) {
+    if (QComboBox* box = field(name)) {
         box->setFocus(Qt::OtherFocusReason);
         box->lineEdit()->selectAll();
     }
 }
 
-bool InputWindow::showReport() {
+void InputWindow::showReport(std::shared_ptr<const RunOutput> run) {
     if (!results_) {
         results_ = std::make_unique<ResultsWindow>(dialogs_);
         connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
-    const Result<std::string> path = io::reportFilePath();
-    if (auto error = path ? results_->loadReport(QFile::decodeName(path->c_str()))
-                          : QString::fromStdString(path.error().message)) {
-        dialogs_.warning(this, title(), *error);
-        return false;
-    }
+    results_->showBook(std::move(run), project_);
     results_->show();
-    return true;
 }
 
 void InputWindow::showDescription() {
@@ -651,6 +705,8 @@ void InputWindow::addLateParts() {
     // Only the window manager shows the icon, in the frame and the task list; drawing it from
     // its SVG, and loading the icon plugin that does, can wait for the window.
     setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
+    // The first verdicts too: the start runs nothing before the window is on the screen.
+    verdictsDue();
     showVerseBox(verse_);
     for (QLabel* label : credits_) {
         label->adjustSize();

@@ -5,6 +5,7 @@
 
 #include "app/reinforcement_dialog.h"
 #include "io/input_file.h"
+#include "io/project.h"
 
 #include <QMainWindow>
 
@@ -22,7 +23,11 @@ class QTextEdit;
 
 namespace varkel::app {
 
+namespace form {
+struct OptionPair;
+}
 class Dialogs;
+class VerdictStrip;
 class ResultsWindow;
 class DescriptionWindow;
 
@@ -31,9 +36,6 @@ class InputWindow : public QMainWindow {
   public:
     explicit InputWindow(Dialogs& dialogs, QWidget* parent = nullptr);
     ~InputWindow() override;
-
-    // The order in which the pick lists are filled at load.
-    static const std::array<std::string_view, 16>& pickListOrder();
 
     // One calculation run from the field texts; on success the results window replaces this one.
     void calculate();
@@ -54,6 +56,10 @@ class InputWindow : public QMainWindow {
     bool saveAs();
     // The menu's 配筋及裂缝验算…: the section's settings, kept once accepted.
     void editDesign();
+    // The menu's 工程信息…: the project texts the saved and printed book carry, kept with the
+    // input; a change marks the title as a changed field does.
+    void editProject();
+    const io::ProjectTexts& project() const;
     // Whether the book includes the reinforcement section, and its settings, as the next run
     // and the next save take them: the open file's, else what the dialog accepted last.
     const io::DesignChoice& design() const;
@@ -62,6 +68,10 @@ class InputWindow : public QMainWindow {
     QString filePath() const;
     // The fields or the section's choice differ from the open file's texts.
     bool isModified() const;
+
+  signals:
+    // The verdict strip shows the run of the fields as they stand, or why there is none.
+    void verdictsShown();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +88,7 @@ class InputWindow : public QMainWindow {
         QString path;
         Fields texts; // as read or written
         io::DesignChoice design;
+        io::ProjectTexts project;
         std::vector<io::JsonMember> otherMembers;
     };
 
@@ -85,10 +96,11 @@ class InputWindow : public QMainWindow {
     void fillRecentMenu(QMenu* menu);
     void openRecentFile(const QString& path);
     void buildGroups(QWidget* client);
-    void buildColumnOptions(QWidget* group);
-    void buildGroundWaterOptions(QWidget* group);
+    void buildOptions(QWidget* group, const form::OptionPair& pair, std::size_t first);
     void buildButtons(QWidget* client);
     void fillPickLists();
+    QComboBox* field(Field f) const;
+    // The field of that symbol (an error's field), or nullptr.
     QComboBox* field(std::string_view name) const;
     Fields fieldTexts() const;
     void showFieldTexts(const Fields& fields);
@@ -97,21 +109,34 @@ class InputWindow : public QMainWindow {
     // True when nothing is lost: no changes, or they were saved or given up.
     bool changesSettled();
     void updateTitle();
-    void refuse(const QString& error, std::string_view fieldName);
-    bool showReport();
+    void refuse(const Error& error);
+    // The focus on the field of that name, its text selected; nothing for another name.
+    void focusField(std::string_view name);
+    void showReport(std::shared_ptr<const RunOutput> run);
     void endProgram();
+    // The strip's run on the next turn of the event loop, however many edits come before it.
+    void verdictsDue();
+    void showVerdicts();
     // Once the window has been painted: its icon, the verse and the credits.
     void addLateParts();
 
     Dialogs& dialogs_;
+    std::array<QComboBox*, fieldCount> fields_{}; // indexed by Field
     QTextEdit* verse_;
     std::array<QLabel*, 4> credits_;
     // 有 and 无 of the columns, 是 and 否 of the ground water.
     std::array<QRadioButton*, 4> options_{};
+    // The texts of n1 and a1, and of Hd and Kf, while 无 or 否 shows "0" in them.
+    std::array<std::optional<std::array<QString, 2>>, 2> setAside_;
     bool latePartsDue_ = false;
+    VerdictStrip* strip_;
+    // The red outline of the field that the strip's run refused; hidden while none is.
+    QWidget* outline_;
+    bool verdictsDue_ = false;
     std::optional<OpenFile> file_;
     // Read from the user's settings when first needed: the start reads none.
     mutable std::optional<io::DesignChoice> design_;
+    io::ProjectTexts project_;
     std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };

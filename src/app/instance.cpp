@@ -29,7 +29,7 @@ InstanceLock::InstanceLock(const QString& path)
 
 void warnIfOtherCopyRunning(const InstanceLock& lock, Dialogs& dialogs) {
     if (!lock.otherCopyRunning()) return;
-    dialogs.warning(nullptr, QString::fromUtf16(applicationTitle), QStringLiteral("程序正在运行"));
+    dialogs.warning(nullptr, QStringLiteral("Varkel 已在运行"), QStringLiteral("程序正在运行"));
 }
 
 } // namespace varkel::app

@@ -117,7 +117,7 @@ io::DesignChoice ReinforcementDialog::choice() const {
 void ReinforcementDialog::accept() {
     const Result<design::Settings> read = design::readSettings(choice().settings);
     if (read) return QDialog::accept();
-    dialogs_.warning(this, QString::fromUtf16(applicationTitle),
+    dialogs_.warning(this, QStringLiteral("输入错误"),
                      QString::fromStdString(read.error().message));
     const auto& table = design::settingTable();
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -1,11 +1,11 @@
 #include "app/results_window.h"
 
+#include "app/diagrams_view.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
-#include "app/printtext.h"
+#include "app/print_book.h"
 #include "app/twips.h"
 #include "io/atomicfile.h"
-#include "io/reporttext.h"
 #include "io/rtf.h"
 
 #include <QCloseEvent>
@@ -17,23 +17,25 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
 namespace varkel::app {
 namespace {
 
-// The save dialog's list from its second showing on: all files, or RTF files.
-const QString savedFilter = u"All Files (*.*);;rtf Files(*.rtf)"_qs;
-
-QString title() {
-    return QString::fromUtf16(applicationTitle);
-}
+// The window as first shown, and its tabs and buttons in it: the tabs keep their width beyond
+// the window's and their gap to the bottom edge, the buttons their height above it, whatever
+// the window's size.
+const QSize windowSize(twips(10305), twips(8340));
+const QRect tabsPlace = twipsRect(0, 0, 10335, 7695);
+constexpr int buttonTop = 7800;
 
 QPlainTextEdit* makeView(QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
     view->setObjectName(u"RTBox1"_qs);
-    view->setGeometry(twipsRect(0, 0, 10335, 7695));
     QFont font = face(songFace, 9);
     font.setStyleHint(QFont::TypeWriter); // the report's columns need fixed pitch
     view->setFont(font);
@@ -68,15 +70,34 @@ ResultsWindow::ResultsWindow(Dialogs& dialogs, QWidget* parent)
     setWindowIcon(QIcon(u":/pictures/results-icon.svg"_qs));
     setFont(face(songFace, 10.5));
     move(twips(855), twips(345));
-    resize(twips(10305), twips(8340));
-    view_ = makeView(this);
-    save_ = button("Command1", u"保存到文件"_qs, twipsRect(3120, 7800, 1455, 375));
+    resize(windowSize);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(u"Tabs"_qs);
+    tabs_->setGeometry(tabsPlace);
+    tabs_->setFont(face(songFace, 9));
+    view_ = makeView(tabs_);
+    tabs_->addTab(view_, u"计算书"_qs);
+    diagrams_ = new DiagramsView(tabs_);
+    tabs_->addTab(diagrams_, u"弯矩图"_qs);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tabs_->widget(tab) == diagrams_) showDiagrams();
+    });
+    save_ = button("Command1", u"保存到文件"_qs, twipsRect(3120, buttonTop, 1455, 375));
     save_->setDefault(true);
     connect(save_, &QPushButton::clicked, this, &ResultsWindow::save);
-    auto* print = button("Command2", u" 文件打印"_qs, twipsRect(4680, 7800, 1455, 375));
+    auto* print = button("Command2", u" 文件打印"_qs, twipsRect(4680, buttonTop, 1455, 375));
     connect(print, &QPushButton::clicked, this, &ResultsWindow::print);
-    auto* back = button("Command100", u"返  回"_qs, twipsRect(6240, 7800, 1455, 375));
+    auto* back = button("Command100", u"返  回"_qs, twipsRect(6240, buttonTop, 1455, 375));
     connect(back, &QPushButton::clicked, this, &ResultsWindow::giveBack);
+    buttons_ = {save_, print, back};
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
+    const QSize grown = event->size() - windowSize;
+    tabs_->setGeometry(QRect(tabsPlace.topLeft(), tabsPlace.size() + grown));
+    for (QPushButton* b : buttons_)
+        b->move(b->x(), twips(buttonTop) + grown.height());
+    QWidget::resizeEvent(event);
 }
 
 QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect place) {
@@ -87,46 +108,86 @@ QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect 
     return b;
 }
 
-std::optional<QString> ResultsWindow::loadReport(const QString& path) {
-    const Result<std::vector<std::string>> report =
-        io::readReportText(QFile::encodeName(path).toStdString());
-    if (!report.ok()) return QString::fromStdString(report.error().message);
+void ResultsWindow::showBook(std::shared_ptr<const RunOutput> run,
+                             const io::ProjectTexts& project) {
+    run_ = std::move(run);
+    project_ = project;
+    pictures_.reset();
     QStringList lines;
-    for (const std::string& line : *report)
-        lines << QString::fromStdString(line);
+    if (run_)
+        for (const std::string& line : run_->lines())
+            lines << QString::fromStdString(line);
     view_->setPlainText(lines.join(u'\n'));
+    view_->document()->setModified(false);
     view_->moveCursor(QTextCursor::Start);
-    return std::nullopt;
+    picturesPlace_ = QTextCursor(
+        view_->document()->findBlockByNumber(run_ ? int(diagrams::linesBeforePictures(*run_)) : 0));
+    diagrams_->setPictures({});
+    if (tabs_->currentWidget() == diagrams_) showDiagrams();
+}
+
+const std::vector<diagrams::Picture>& ResultsWindow::pictures() {
+    if (!pictures_)
+        pictures_ = run_ ? diagrams::momentPictures(*run_) : std::vector<diagrams::Picture>{};
+    return *pictures_;
+}
+
+void ResultsWindow::showDiagrams() {
+    if (!diagrams_->pictures().empty() || !run_) return;
+    std::vector<QImage> images;
+    for (const diagrams::Picture& p : pictures())
+        images.push_back(QImage::fromData(QByteArray::fromStdString(p.png), "PNG"));
+    diagrams_->setPictures(std::move(images));
+}
+
+int ResultsWindow::picturesAfter() const {
+    return picturesPlace_.isNull() ? 0 : picturesPlace_.block().blockNumber();
+}
+
+std::string ResultsWindow::savedRtf() {
+    if (run_ && !view_->document()->isModified()) return io::bookRtf(*run_, project_);
+    return io::handedInRtf(
+        {utf8Lines(view_->toPlainText()), std::size_t(picturesAfter()), pictures(), project_},
+        {view_->font().pointSizeF()});
 }
 
 void ResultsWindow::save() {
-    const std::optional<QString> path = dialogs_.saveFileName(this, {.filter = saveFilter_});
-    saveFilter_ = savedFilter;
+    const std::optional<QString> path =
+        dialogs_.saveFileName(this, {.filter = bookFileFilter(), .defaultSuffix = u"rtf"_qs});
     if (!path) return;
-    const std::string rtf =
-        io::rtfDocument(utf8Lines(view_->toPlainText()), {view_->font().pointSizeF()});
     const io::FileTarget target{
-        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "报告文件", {}};
-    if (const Status written = io::writeFile(target, rtf); !written) {
-        dialogs_.warning(this, title(), QString::fromStdString(written.error().message));
+        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "计算书", {}};
+    if (const Status written = io::writeFile(target, savedRtf()); !written) {
+        dialogs_.warning(this, u"无法保存"_qs, QString::fromStdString(written.error().message));
         return;
     }
-    dialogs_.message(this, title(), u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));
+    dialogs_.message(this, u"已保存"_qs, u"计算书已经保存到 "_qs + QDir::toNativeSeparators(*path));
 }
 
 void ResultsWindow::print() {
     const QTextCursor cursor = view_->textCursor();
     const bool selection = cursor.hasSelection();
-    const QString book = view_->toPlainText();
+    const QString text = view_->toPlainText();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(bookPageLayout(book, view_->font()));
+    printer.setPageLayout(bookPageLayout(text, view_->font()));
     if (!dialogs_.choosePrinter(this, printer, selection)) return;
     // What the dialog's all-or-selection choice says does not matter: a selection is printed
-    // whenever there is one. A range of pages is a range of the book's pages.
-    const bool pages = printer.printRange() == QPrinter::PageRange;
-    const QString text = selection && !pages ? cursor.selection().toPlainText() : book;
-    if (auto error = printPlainText(text, view_->font(), printer))
-        dialogs_.warning(this, title(), *error);
+    // whenever there is one, its lines alone under the header. A range of pages is a range of
+    // the whole book's pages.
+    PrintedBook book;
+    book.header = QString::fromStdString(io::pageHeader(project_));
+    if (selection && printer.printRange() != QPrinter::PageRange) {
+        book.lines = cursor.selection().toPlainText().split(u'\n');
+    } else {
+        book.lines = text.split(u'\n');
+        book.picturesAfter = picturesAfter();
+        for (const diagrams::Picture& p : pictures())
+            book.pictures.push_back({QImage::fromData(QByteArray::fromStdString(p.png), "PNG"),
+                                     QSizeF(p.width, p.height) / diagrams::dotsPerInch});
+        book.signature = QString::fromStdString(io::signatureLine(project_));
+    }
+    if (auto error = printBook(book, view_->font(), printer))
+        dialogs_.warning(this, u"无法打印"_qs, *error);
 }
 
 void ResultsWindow::giveBack() {
@@ -158,6 +219,10 @@ void ResultsWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     giveBack();
+}
+
+QString bookFileFilter() {
+    return u"RTF 文档 (*.rtf);;所有文件 (*)"_qs;
 }
 
 } // namespace varkel::app

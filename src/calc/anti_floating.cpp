@@ -9,6 +9,7 @@ namespace items {
 // the formula reads: the cut digits of the book come from this order.
 extern constexpr Item<Pool> Fkt{
     .symbol = "Fkt",
+    .slot = &Quantities::Fkt,
     .width = 5,
     .formula =
         "          底板外伸部分回填土重Fkt=[(H + 2 * h4 + 2 * C1) + (B + 2 * h4)] * 2 * C1 * H0 * 16"_gbk,
@@ -31,6 +32,7 @@ extern constexpr Item<Pool> Fkt{
 
 extern constexpr WholeItem<Pool> Fk{
     .symbol = "Fk",
+    .slot = &Quantities::Fk,
     .formula = "          抗浮全重Fk = G + ht * AR2 * 16+ Fkt (抗浮时覆土容重取16KN/m^3)"_gbk,
     .numbers =
         [](Report& out, const Pool& p) {
@@ -49,6 +51,7 @@ extern constexpr WholeItem<Pool> Fk{
 
 extern constexpr WholeItem<Pool> Fw{
     .symbol = "Fw",
+    .slot = &Quantities::Fw,
     .formula = "          总 浮 力Fw = AR2 * (Hd + h1) * 10"_gbk,
     .numbers =
         [](Report& out, const Pool& p) {
@@ -62,6 +65,7 @@ extern constexpr WholeItem<Pool> Fw{
 
 extern constexpr WholeItem<Pool> G1{
     .symbol = "G1",
+    .slot = &Quantities::G1,
     .formula = "         单位面积抗浮力G1=[(16 * ht + 25 * h1 + 25 * h2) * AR2 + Fk1] / AR2"_gbk,
     .numbers =
         [](Report& out, const Pool& p) {
@@ -85,6 +89,7 @@ extern constexpr WholeItem<Pool> G1{
 
 extern constexpr WholeItem<Pool> Fw1{
     .symbol = "Fw1",
+    .slot = &Quantities::Fw1,
     .formula = "          局 部 浮 力Fw1 = 10 * ( Hd + h1 )"_gbk,
     .numbers =
         [](Report& out, const Pool& p) {
@@ -110,8 +115,8 @@ Verdict localAntiFloatingVerdict(const Pool& p) {
     if (p.x.n1 == 0) return Verdict::NoColumns;
     if (!(p.x.n1 > 0)) return Verdict::None;
     // The difference is a 32-bit integer like G1 and Fw1: when it cannot be held the run stops.
-    return storeInt("G1 - Fw1", double(p.q.G1) - double(p.q.Fw1)) > 0 ? Verdict::Sufficient
-                                                                      : Verdict::Insufficient;
+    return roundToWhole("G1 - Fw1", double(p.q.G1) - double(p.q.Fw1)) > 0 ? Verdict::Sufficient
+                                                                          : Verdict::Insufficient;
 }
 
 namespace {
@@ -120,9 +125,9 @@ const gbk::Text belowSlab = "         地下水位在底板以下,不需验算"_
 
 void writeOverallChecks(const Pool& p, Report& out) {
     const Quantities& q = p.q;
-    if (p.x.C1.mm > 0) write(out, items::Fkt, p, q.Fkt);
-    write(out, items::Fk, p, q.Fk);
-    write(out, items::Fw, p, q.Fw);
+    if (p.x.C1.mm > 0) write(out, items::Fkt, p);
+    write(out, items::Fk, p);
+    write(out, items::Fw, p);
     if (q.overall == Verdict::Sufficient)
         out.line("         Fk="_gbk, q.Fk, "(KN) > Kf * Fw="_gbk, q.KfFw, "(KN)"_gbk,
                  "   整体抗浮验算满足要求!"_gbk);
@@ -133,8 +138,8 @@ void writeOverallChecks(const Pool& p, Report& out) {
 
 void writeLocalChecks(const Pool& p, Report& out) {
     const Quantities& q = p.q;
-    write(out, items::G1, p, q.G1);
-    write(out, items::Fw1, p, q.Fw1);
+    write(out, items::G1, p);
+    write(out, items::Fw1, p);
     if (q.local == Verdict::Sufficient)
         out.line("          G1="_gbk, q.G1, "(KN/m^2) > Fw1="_gbk, q.Fw1,
                  "(KN/m^2)    水池局部抗浮验算满足要求!"_gbk);

@@ -8,6 +8,7 @@ namespace items {
 
 extern constexpr Item<Pool> AR1{
     .symbol = "AR1",
+    .slot = &Quantities::AR1,
     .width = 5,
     .formula = "底板面积AR1 = (H + 2 * h4 + 2 * C1) * (B + 2 * h4 + 2 * C1) "_gbk,
     .numbers =
@@ -28,6 +29,7 @@ extern constexpr Item<Pool> AR1{
 
 extern constexpr Item<Pool> AR2{
     .symbol = "AR2",
+    .slot = &Quantities::AR2,
     .width = 5,
     .formula = "顶板面积AR2 = (H + 2 * h4) * (B + 2 * h4) "_gbk,
     .numbers =
@@ -48,6 +50,7 @@ extern constexpr Item<Pool> AR2{
 // Printed only when the pool has columns; the later items are numbered on whether it is.
 extern constexpr Item<Pool> Fk1{
     .symbol = "Fk1",
+    .slot = &Quantities::Fk1,
     .width = 5,
     .formula = "支柱重量Fk1 = 25 * a1 * a1 * H0 * n1"_gbk,
     .numbers =
@@ -67,6 +70,7 @@ extern constexpr Item<Pool> Fk1{
 
 extern constexpr Item<Pool> Pg{
     .symbol = "Pg",
+    .slot = &Quantities::Pg,
     .width = 5,
     .formula = "池顶荷载Pg = P1 + ht * 18 "_gbk,
     .numbers =
@@ -80,6 +84,7 @@ extern constexpr Item<Pool> Pg{
 
 extern constexpr Item<Pool> CB{
     .symbol = "CB",
+    .slot = &Quantities::CB,
     .width = 5,
     .formula = "池壁重量CB = 25 * (H + 2 * h4 + B) * 2 * H0 * h4"_gbk,
     .numbers =
@@ -99,6 +104,7 @@ extern constexpr Item<Pool> CB{
 
 extern constexpr Item<Pool> DB1{
     .symbol = "DB1",
+    .slot = &Quantities::DB1,
     .width = 5,
     .formula = "底板重量DB1 = 25 * AR1 * h1 "_gbk,
     .numbers =
@@ -112,6 +118,7 @@ extern constexpr Item<Pool> DB1{
 
 extern constexpr Item<Pool> DB2{
     .symbol = "DB2",
+    .slot = &Quantities::DB2,
     .width = 5,
     .formula = "顶板重量DB2 = 25 * AR2 * h2"_gbk,
     .numbers =
@@ -125,6 +132,7 @@ extern constexpr Item<Pool> DB2{
 
 extern constexpr Item<Pool> G{
     .symbol = "G",
+    .slot = &Quantities::G,
     .width = 6,
     .formula = "水池全重G = CB + DB1 + DB2 + Fk1"_gbk,
     .numbers =
@@ -144,6 +152,7 @@ extern constexpr Item<Pool> G{
 
 extern constexpr Item<Pool> Pwg{
     .symbol = "Pwg",
+    .slot = &Quantities::Pwg,
     .width = 5,
     .formula = "单位面积水重Pwg = (H * B * Hw * 10) / AR1 "_gbk,
     .numbers =
@@ -163,6 +172,7 @@ extern constexpr Item<Pool> Pwg{
 
 extern constexpr Item<Pool> Pd{
     .symbol = "Pd",
+    .slot = &Quantities::Pd,
     .width = 4,
     .formula = "单位面积垫层重Pd = 23 * h3  "_gbk,
     .numbers = [](Report& out,
@@ -174,6 +184,7 @@ extern constexpr Item<Pool> Pd{
 
 extern constexpr WholeItem<Pool> R0{
     .symbol = "R0",
+    .slot = &Quantities::R0,
     .formula = "地基反力R0 = Pg + G / AR1 + Pwg + Pd"_gbk,
     .numbers =
         [](Report& out, const Pool& p) {
@@ -195,12 +206,11 @@ extern constexpr WholeItem<Pool> R0{
 namespace {
 
 // "    ( k )" and the item's formula, then its numbers and its result.
-template <class ItemType, class Value>
-void writeNumbered(Report& out, int number, const ItemType& item, const Pool& p,
-                   const Value& value) {
+template <class ItemType>
+void writeNumbered(Report& out, int number, const ItemType& item, const Pool& p) {
     out.line("    ("_gbk, number, ")"_gbk, item.formula);
     item.numbers(out, p);
-    out.line(item.result, value, item.unit);
+    out.line(item.result, valueOf(item, p), item.unit);
 }
 
 } // namespace
@@ -211,20 +221,20 @@ Verdict bearingVerdict(const Pool& p) {
 
 void writeBearing(const Pool& p, Report& out) {
     const Quantities& q = p.q;
-    // Items 4 to 11 move up by one when the pool has no columns; a negative count keeps them.
+    // Items 4 to 11 move up by one when the pool has no columns.
     const int c = p.x.n1 == 0 ? 1 : 0;
     out.line("     一.地基承载力验算"_gbk);
-    writeNumbered(out, 1, items::AR1, p, q.AR1);
-    writeNumbered(out, 2, items::AR2, p, q.AR2);
-    if (p.x.n1 > 0) writeNumbered(out, 3, items::Fk1, p, q.Fk1);
-    writeNumbered(out, 4 - c, items::Pg, p, q.Pg);
-    writeNumbered(out, 5 - c, items::CB, p, q.CB);
-    writeNumbered(out, 6 - c, items::DB1, p, q.DB1);
-    writeNumbered(out, 7 - c, items::DB2, p, q.DB2);
-    writeNumbered(out, 8 - c, items::G, p, q.G);
-    writeNumbered(out, 9 - c, items::Pwg, p, q.Pwg);
-    writeNumbered(out, 10 - c, items::Pd, p, q.Pd);
-    writeNumbered(out, 11 - c, items::R0, p, q.R0);
+    writeNumbered(out, 1, items::AR1, p);
+    writeNumbered(out, 2, items::AR2, p);
+    if (p.x.n1 > 0) writeNumbered(out, 3, items::Fk1, p);
+    writeNumbered(out, 4 - c, items::Pg, p);
+    writeNumbered(out, 5 - c, items::CB, p);
+    writeNumbered(out, 6 - c, items::DB1, p);
+    writeNumbered(out, 7 - c, items::DB2, p);
+    writeNumbered(out, 8 - c, items::G, p);
+    writeNumbered(out, 9 - c, items::Pwg, p);
+    writeNumbered(out, 10 - c, items::Pd, p);
+    writeNumbered(out, 11 - c, items::R0, p);
     if (q.bearing == Verdict::Sufficient)
         out.line("            R0 = "_gbk, q.R0, "(KN/m^2) < R = "_gbk, p.f.R, "(KN /m^2) "_gbk,
                  "  地基承载力满足要求!"_gbk);

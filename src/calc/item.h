@@ -1,8 +1,13 @@
 // One quantity of the book, declared once: the symbol that names it in errors and in the
-// summary, the width of its fixed-width text, the three lines the book prints for it (the
-// formula, the formula with the numbers put in, the result) and its computation, the same
-// arithmetic in the same order as it has always been done, since a cut digit can depend on the
-// last bit of a result.
+// summary, where its value lives, the width of its fixed-width text, the three lines the book
+// prints for it (the formula, the formula with the numbers put in, the result) and its
+// computation, the same arithmetic in the same order as it has always been done, since a cut
+// digit can depend on the last bit of a result.
+//
+// An item reads and fills the values of what it is computed for, In: In::Values, reached as
+// in.values() (the pool's Quantities for sections 一 to 四, a wall's quantities in 五). compute
+// stores the item's value in its own member there and write prints that member, so that an
+// item is never printed with another item's value.
 #pragma once
 
 #include "calc/report.h"
@@ -14,10 +19,12 @@
 
 namespace varkel {
 
-// A quantity held as a fixed-width text. In is what its computation and its numbers line read:
-// the pool, or a wall.
+template <class In> using ValuesOf = typename In::Values;
+
+// A quantity held as a fixed-width text.
 template <class In> struct Item {
     std::string_view symbol;
+    Fixed ValuesOf<In>::*slot; // where compute stores the value and write reads it
     int width;
     gbk::Text formula;
     void (*numbers)(Report& out, const In& in); // writes the numbers line
@@ -29,6 +36,7 @@ template <class In> struct Item {
 // A quantity rounded to a whole number, halves to even, as a 32-bit integer.
 template <class In> struct WholeItem {
     std::string_view symbol;
+    std::int32_t ValuesOf<In>::*slot;
     gbk::Text formula;
     void (*numbers)(Report& out, const In& in);
     gbk::Text result;
@@ -40,34 +48,42 @@ template <class In> struct WholeItem {
 // formula, the numbers and the result follow each other on one line.
 template <class In> struct LinesItem {
     std::string_view symbol;
+    Fixed ValuesOf<In>::*slot;
     int width;
     void (*lines)(Report& out, const In& in, const Fixed& value);
     double (*value)(const In& in);
 };
 
-template <class In> Fixed compute(const Item<In>& item, const In& in) {
-    return store(item.symbol, item.value(in), item.width);
+// Computes the item's value and stores it in the item's member of in.values(); returns it.
+template <class In> const Fixed& compute(const Item<In>& item, In& in) {
+    Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
+    return in.values().*item.slot = std::move(value);
 }
 
-template <class In> std::int32_t compute(const WholeItem<In>& item, const In& in) {
-    return storeInt(item.symbol, item.value(in));
+template <class In> std::int32_t compute(const WholeItem<In>& item, In& in) {
+    const std::int32_t value = roundToWhole(item.symbol, item.value(in));
+    return in.values().*item.slot = value;
 }
 
-template <class In> Fixed compute(const LinesItem<In>& item, const In& in) {
-    return store(item.symbol, item.value(in), item.width);
+template <class In> const Fixed& compute(const LinesItem<In>& item, In& in) {
+    Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
+    return in.values().*item.slot = std::move(value);
+}
+
+// The value an item's computation stored.
+template <class ItemType, class In> const auto& valueOf(const ItemType& item, const In& in) {
+    return in.values().*item.slot;
 }
 
 // The formula line, the numbers line and the result line, which shows the value as computed.
-template <class ItemType, class In, class Value>
-void write(Report& out, const ItemType& item, const In& in, const Value& value) {
+template <class ItemType, class In> void write(Report& out, const ItemType& item, const In& in) {
     out.line(item.formula);
     item.numbers(out, in);
-    out.line(item.result, value, item.unit);
+    out.line(item.result, valueOf(item, in), item.unit);
 }
 
-template <class In>
-void write(Report& out, const LinesItem<In>& item, const In& in, const Fixed& value) {
-    item.lines(out, in, value);
+template <class In> void write(Report& out, const LinesItem<In>& item, const In& in) {
+    item.lines(out, in, valueOf(item, in));
 }
 
 } // namespace varkel

@@ -60,6 +60,11 @@ struct Pool {
     Quantities q;
 
     bool open() const { return x.h2.mm == 0; }
+
+    // Where the items of sections 一 to 四 keep their values (calc/item.h).
+    using Values = Quantities;
+    Quantities& values() { return q; }
+    const Quantities& values() const { return q; }
 };
 
 // Normalises the fields, reads them and computes every quantity of sections 一 to 四, in the

@@ -11,7 +11,8 @@
 
 namespace varkel {
 
-// A check section's outcome. None: the section writes no verdict (a negative n1 in section 三).
+// A check section's outcome. None: the section writes no verdict, which only a pool that the
+// field checks refuse would give (a negative n1 or Hd).
 enum class Verdict { None, Sufficient, Insufficient, NotNeeded, NoColumns };
 
 // "满足", "不足", "不需验算", "无支柱"; empty for None.

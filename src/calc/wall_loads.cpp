@@ -19,6 +19,7 @@ namespace items {
 
 extern constexpr Item<Pool> Pt2{
     .symbol = "Pt2",
+    .slot = &Quantities::Pt2,
     .width = 4,
     .formula = "          池壁顶端Pt2 = [Pg + rt * (ht + h2)] * [Tan(45-φ/2) ^ 2]"_gbk,
     .numbers =
@@ -36,6 +37,7 @@ extern constexpr Item<Pool> Pt2{
 // Without ground water above the bottom slab.
 extern constexpr Item<Pool> Pt1Dry{
     .symbol = "Pt1",
+    .slot = &Quantities::Pt1,
     .width = 5,
     .formula = "          池壁底端Pt1 = [Pg + rt * (ht + h2 + H0)] * [Tan(45-φ/2) ^ 2]"_gbk,
     .numbers =
@@ -59,6 +61,7 @@ extern constexpr Item<Pool> Pt1Dry{
 // has, with the water term formed as Hd * 10 / 1000 from the millimetres.
 extern constexpr Item<Pool> Pt1Wet{
     .symbol = "Pt1",
+    .slot = &Quantities::Pt1,
     .width = 5,
     .formula =
         "          池壁底端Pt1 = [Pg + rt * (ht + h2 + H0 - Hd) + rt * Hd] * [Tan(45-φ/2) ^ 2] + 10 * Hd"_gbk,
@@ -83,6 +86,7 @@ extern constexpr Item<Pool> Pt1Wet{
 
 extern constexpr Item<Pool> qD{
     .symbol = "qD",
+    .slot = &Quantities::qD,
     .width = 5,
     .formula = "          池底荷载qD = Pg + (Fk1 + CB) / AR2"_gbk,
     .numbers =
@@ -108,12 +112,12 @@ void writeWallLoads(const Pool& p, Report& out) {
     out.line("         （1）池内水压Pw= rw * H0 = 10 * "_gbk, p.x.H0.text, "="_gbk, q.Pw,
              "(KN/m^2)"_gbk);
     out.line("         （2）池外土压Pt："_gbk);
-    write(out, items::Pt2, p, q.Pt2);
+    write(out, items::Pt2, p);
     if (p.x.Hd.mm == 0)
-        write(out, items::Pt1Dry, p, q.Pt1);
+        write(out, items::Pt1Dry, p);
     else if (p.x.Hd.mm > 0)
-        write(out, items::Pt1Wet, p, q.Pt1);
-    write(out, items::qD, p, q.qD);
+        write(out, items::Pt1Wet, p);
+    write(out, items::qD, p);
 }
 
 } // namespace varkel

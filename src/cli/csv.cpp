@@ -16,25 +16,6 @@ bool stopsUnquoted(char c) {
 
 } // namespace
 
-std::string wideEncoding(std::string_view b) {
-    const auto at = [&b](std::size_t i) {
-        return i < b.size() ? static_cast<unsigned char>(b[i]) : 0x100u;
-    };
-    if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) return "UTF-32（小端）";
-    if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) return "UTF-32（大端）";
-    if (at(0) == 0xFF && at(1) == 0xFE) return "UTF-16（小端）";
-    if (at(0) == 0xFE && at(1) == 0xFF) return "UTF-16（大端）";
-    // Without a mark: an ASCII column name takes the zero bytes beside it.
-    if (b.size() >= 4) {
-        const bool z0 = at(0) == 0, z1 = at(1) == 0, z2 = at(2) == 0, z3 = at(3) == 0;
-        if (!z0 && z1 && z2 && z3) return "UTF-32（小端）";
-        if (z0 && z1 && z2 && !z3) return "UTF-32（大端）";
-        if (!z0 && z1 && !z2 && z3) return "UTF-16（小端）";
-        if (z0 && !z1 && z2 && !z3) return "UTF-16（大端）";
-    }
-    return {};
-}
-
 Reader::Reader(Source source, std::size_t maxRecordBytes, std::size_t maxCells)
     : source_(std::move(source)), maxRecordBytes_(maxRecordBytes), maxCells_(maxCells),
       buffer_(bufferBytes) {}

@@ -2,6 +2,8 @@
 // any length is read in bounded memory, and the writing of one record.
 #pragma once
 
+#include "io/encoding.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -68,9 +70,9 @@ class Reader {
     std::size_t recordStart_ = 0; // consumed_ where the record began
 };
 
-// "UTF-16 (little-endian)" and the like when the first bytes of a table show it is in UTF-16
-// or UTF-32, with or without a byte-order mark; empty otherwise.
-std::string wideEncoding(std::string_view firstBytes);
+// "UTF-16（小端）" and the like when the first bytes of a table show it is in UTF-16 or UTF-32:
+// the same test as for the input files.
+using io::wideEncoding;
 
 // A reader over text held in memory.
 Reader::Source textSource(std::string_view text);

@@ -42,6 +42,7 @@ struct Options {
     std::optional<std::string> saveInput; // --save-input FILE: where to write the texts as a file
     bool inputHadDesign = false;          // the input file held a design object
     std::vector<io::JsonMember> inputOtherMembers; // and these members, kept on --save-input
+    io::ProjectTexts project;                      // the input file's project texts, kept too
     std::optional<std::string> outFile;            // -o FILE; standard output without it
     std::optional<std::string> date;               // --date TEXT; the local time without it
     std::optional<io::Encoding> encoding;          // --encoding; by destination without it
@@ -107,6 +108,7 @@ inline void useInputSet(Options& o, io::InputSet set) {
         assign(o.fields, o.run.settings, a);
     o.inputHadDesign = set.design.has_value();
     o.inputOtherMembers = std::move(set.otherMembers);
+    o.project = std::move(set.project);
 }
 
 // What --save-input writes: the fields; the design object when the command line or the input
@@ -114,6 +116,7 @@ inline void useInputSet(Options& o, io::InputSet set) {
 // members this program does not know.
 inline io::InputSet setToSave(const Options& o) {
     io::InputSet set{o.fields, {}, o.inputOtherMembers, std::nullopt};
+    set.project = o.project;
     const bool settingGiven =
         std::any_of(o.assignments.begin(), o.assignments.end(),
                     [](const Assignment& a) { return design::findSetting(a.name) != nullptr; });
@@ -249,12 +252,14 @@ inline std::string usageText() {
         "  --ignore-unknown-columns\n"
         "                     表头中不是字段名或设置名的列不用（默认拒绝整个表格）\n"
         "  --help             显示本说明\n"
-        "字段（名称  标签  默认文字）：\n";
+        "字段（名称  标签  默认文字  可取；超出范围的数不予计算）：\n";
     const Fields defaults;
     for (const FieldInfo& f : fieldTable()) {
         const std::string name(f.name);
-        text += "  " + name + std::string(4 - name.size(), ' ') + std::string(f.label) + "  " +
-                defaults.*f.text + "\n";
+        std::string label(f.caption);
+        if (!f.unit.empty()) label.append("(").append(f.unit).append(")");
+        text += "  " + name + std::string(4 - name.size(), ' ') + label + "  " + defaults.*f.text +
+                "  " + fieldRangeText(f) + "\n";
     }
     text += "第六节的设置（名称  标签  默认文字  可取）：\n";
     const design::SettingTexts settings;

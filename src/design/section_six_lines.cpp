@@ -192,7 +192,7 @@ void writeHead(const SectionSix& six, Lines& out) {
     std::string& bar = out.begin(5);
     add(bar, "钢筋直径：自 d = "_gbk);
     bar += std::to_string(st.bar);
-    add(bar, " mm 起试配；一种直径的各间距均不满足时，依次改用较大直径，至 25 mm 止。"_gbk);
+    add(bar, " mm 起试配；一种直径的各间距均未通过时，依次改用较大直径，至 25 mm 止。"_gbk);
     out.end();
 
     if (f.Mt) {
@@ -226,12 +226,12 @@ void writeSpacings(int d, Lines& out) {
     out.end();
 }
 
-// "Φ12 各间距均不满足，改用Φ14".
+// "Φ12 各间距均未通过，改用Φ14": the word 不满足 stands only in a verdict.
 void writeLargerBar(int from, int to, Lines& out) {
     std::string& l = out.beginNote();
     add(l, "Φ"_gbk);
     l += std::to_string(from);
-    add(l, " 各间距均不满足，改用Φ"_gbk);
+    add(l, " 各间距均未通过，改用Φ"_gbk);
     l += std::to_string(to);
     out.end();
 }
@@ -271,7 +271,7 @@ void writeStanding(const FaceSteps& steps, const Trial& t, Lines& out) {
         add(l, "选用"_gbk);
         break;
     case TrialsEnd::AllTried:
-        add(l, "直径至 25 mm 仍不满足，取"_gbk);
+        add(l, "直径至 25 mm 仍未通过，取"_gbk);
         break;
     case TrialsEnd::LargerTooThin:
     case TrialsEnd::TooThin:

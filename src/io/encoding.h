@@ -1,10 +1,12 @@
-// The report as bytes: GBK for the report file, UTF-8 for a terminal.
+// The report as bytes: GBK for the report file, UTF-8 for a terminal; and the text a file that
+// should be UTF-8 is in.
 #pragma once
 
 #include "numbers/error.h"
 #include "run/run.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varkel::io {
@@ -18,5 +20,10 @@ std::string encodeReport(const RunOutput& run, Encoding encoding);
 // Lines of UTF-8 text in the same form. A character that GBK cannot represent is an error that
 // names its line and the character, never a replacement mark.
 Result<std::string> encodeLines(const std::vector<std::string>& lines, Encoding encoding);
+
+// "UTF-16（小端）" and the like when the first bytes of a file show it is in UTF-16 or UTF-32,
+// with or without a byte-order mark (without one, an ASCII character takes the zero bytes beside
+// it); empty otherwise.
+std::string wideEncoding(std::string_view firstBytes);
 
 } // namespace varkel::io

@@ -159,25 +159,142 @@ std::string rtfText(std::string_view utf8) {
     return out;
 }
 
-std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font) {
-    const RtfPage page = rtfPage(lines, font);
+namespace {
+
+// The document's head: the code page, the font and the page.
+std::string documentHead(const RtfPage& page) {
     std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1";
     out += fontTable;
     out += "\r\n\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height);
     if (page.landscape) out += "\\landscape";
     for (const char* side : {"l", "r", "t", "b"})
         out += std::string("\\marg") + side + std::to_string(page.margin);
-    // No space between Asian and Latin text in Word and WPS; the Latin, high and double-byte
-    // characters all in the one face.
-    out += "\r\n\\pard\\plain\\aspalpha0\\aspnum0\\f0\\hich\\af0\\dbch\\af0\\loch\\f0\\fs" +
+    return out;
+}
+
+// A paragraph of the book's text. No space between Asian and Latin text in Word and WPS; the
+// Latin, high and double-byte characters all in the one face.
+std::string textParagraph(const RtfFont& font) {
+    return "\\pard\\plain\\aspalpha0\\aspnum0\\f0\\hich\\af0\\dbch\\af0\\loch\\f0\\fs" +
            std::to_string(halfPoints(font)) + " ";
+}
+
+// The page's number and the pages' count, as the reader counts them.
+constexpr std::string_view pageField = "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}";
+constexpr std::string_view pagesField = "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}";
+
+constexpr std::string_view footerFirst = "第 ", footerMiddle = " 页 共 ", footerLast = " 页";
+
+// The header's paragraph has a rule under it, as a book's header has.
+std::string headerGroup(const std::string& header, const RtfFont& font) {
+    return "{\\header " + textParagraph(font) + "\\brdrb\\brdrs\\brdrw10\\brsp40 " +
+           rtfText(header) + "\\par}";
+}
+
+std::string footerGroup(const RtfFont& font) {
+    return "{\\footer " + textParagraph(font) + "\\qc " + rtfText(footerFirst) +
+           std::string(pageField) + rtfText(footerMiddle) + std::string(pagesField) +
+           rtfText(footerLast) + "\\par}";
+}
+
+// A picture in a paragraph of its own, its PNG's bytes in hex, 64 bytes to a line.
+void putPicture(std::string& out, const diagrams::Picture& picture) {
+    static constexpr char digits[] = "0123456789abcdef";
+    const auto twips = [](int pixels) {
+        return std::to_string(pixels * 1440 / diagrams::dotsPerInch);
+    };
+    out += "\\pard\\plain\\qc{\\pict\\pngblip\\picw" + std::to_string(picture.width) + "\\pich" +
+           std::to_string(picture.height) + "\\picwgoal" + twips(picture.width) + "\\pichgoal" +
+           twips(picture.height);
+    for (std::size_t i = 0; i < picture.png.size(); ++i) {
+        if (i % 64 == 0) out += "\r\n";
+        const auto b = static_cast<unsigned char>(picture.png[i]);
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+    }
+    out += "}\\par\r\n";
+}
+
+// The widest field of a signature: a blank line as long as this, or the name in its room.
+constexpr std::size_t signatureColumns = 16;
+
+const std::string& projectText(const ProjectTexts& project, std::string_view name) {
+    return project.*findProjectText(name)->member;
+}
+
+// A project text's label before the text: "工程名称：…".
+std::string labelled(std::string_view name, std::string_view text) {
+    return std::string(findProjectText(name)->label) + "：" + std::string(text);
+}
+
+} // namespace
+
+std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font) {
+    std::string out = documentHead(rtfPage(lines, font));
+    out += "\r\n" + textParagraph(font);
     for (const std::string& line : lines)
         out += rtfText(line) + "\\par\r\n";
     return out + "}\r\n";
 }
 
-std::string bookRtf(const RunOutput& run, const ProjectTexts&) {
-    return rtfDocument(run.lines(), RtfFont{});
+std::string pageHeader(const ProjectTexts& project) {
+    std::string header;
+    for (const std::string_view name : {"project", "item"}) {
+        const std::string& text = projectText(project, name);
+        if (text.empty()) continue;
+        if (!header.empty()) header += "　　";
+        header += labelled(name, text);
+    }
+    return header;
+}
+
+std::string pageFooter(int page, int pages) {
+    return std::string(footerFirst) + std::to_string(page) + std::string(footerMiddle) +
+           std::to_string(pages) + std::string(footerLast);
+}
+
+std::string signatureLine(const ProjectTexts& project) {
+    std::string line;
+    for (const std::string_view name : {"designer", "checker", "approver"}) {
+        if (!line.empty()) line += "　";
+        std::string who = projectText(project, name);
+        if (who.empty()) who.assign(signatureColumns, '_');
+        const std::size_t columns = lineColumns(who);
+        if (columns < signatureColumns) who.append(signatureColumns - columns, ' ');
+        line += labelled(name, who);
+    }
+    // No blanks at the end of the line.
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::string handedInRtf(const HandedInBook& book, const RtfFont& font) {
+    std::string out = documentHead(rtfPage(book.lines, font));
+    out += "\r\n";
+    if (const std::string header = pageHeader(book.project); !header.empty())
+        out += headerGroup(header, font) + "\r\n";
+    out += footerGroup(font) + "\r\n";
+    const std::string paragraph = textParagraph(font);
+    out += paragraph;
+    const std::size_t at = std::min(book.picturesAfter, book.lines.size());
+    for (std::size_t i = 0; i <= book.lines.size(); ++i) {
+        if (i == at && !book.pictures.empty()) {
+            for (const diagrams::Picture& p : book.pictures)
+                putPicture(out, p);
+            out += paragraph;
+        }
+        // The last line (the closing) goes on the signature's page: it and the paragraphs after
+        // it keep with the next.
+        if (i + 1 == book.lines.size()) out += "\\keepn ";
+        if (i < book.lines.size()) out += rtfText(book.lines[i]) + "\\par\r\n";
+    }
+    out += "\\par\r\n" + rtfText(signatureLine(book.project)) + "\\par\r\n";
+    return out + "}\r\n";
+}
+
+std::string bookRtf(const RunOutput& run, const ProjectTexts& project) {
+    return handedInRtf(
+        {run.lines(), diagrams::linesBeforePictures(run), diagrams::momentPictures(run), project},
+        RtfFont{});
 }
 
 } // namespace varkel::io

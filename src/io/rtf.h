@@ -2,6 +2,7 @@
 // text: every reader shows the same lines, blanks and columns as the results view.
 #pragma once
 
+#include "diagrams/pictures.h"
 #include "io/project.h"
 #include "run/run.h"
 
@@ -42,8 +43,33 @@ RtfPage rtfPage(const std::vector<std::string>& lines, const RtfFont& font);
 // UTF-8 stand as U+FFFD.
 std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& font);
 
-// The book as it is handed in: the run's lines in the document above, with the project texts.
-// What the results window saves and `varkel-report --format rtf` writes, byte for byte.
+// The texts of a handed-in book's pages, the same in the document and on the printed pages.
+// The header: "工程名称：…" and "子项名称：…" with the texts given, empty when neither is.
+std::string pageHeader(const ProjectTexts& project);
+// The footer of page n of m: "第 n 页 共 m 页".
+std::string pageFooter(int page, int pages);
+// After the closing line: "计算：…　校对：…　审核：…", each with its name, or a blank line to sign
+// on, every field as wide as the widest would be without names.
+std::string signatureLine(const ProjectTexts& project);
+
+// A book as it is handed in: its lines (UTF-8), its pictures after the first picturesAfter
+// lines, and its project texts for the header and the signatures.
+struct HandedInBook {
+    std::vector<std::string> lines;
+    std::size_t picturesAfter = 0;
+    std::vector<diagrams::Picture> pictures;
+    ProjectTexts project;
+};
+
+// The document of rtfDocument(lines, font), on the same page, with the book's pictures as PNG
+// (\pict\pngblip) at their resolution, the header on every page when there is one, the
+// footer with the page's number and the pages' count on every page, and after the last line a
+// blank line and the signature line.
+std::string handedInRtf(const HandedInBook& book, const RtfFont& font);
+
+// The run's book as it is handed in: its lines with the moment diagrams after section 五 and
+// the project texts, at the book's size. What the results window saves and
+// `varkel-report --format rtf` writes, byte for byte.
 std::string bookRtf(const RunOutput& run, const ProjectTexts& project);
 
 // A line as RTF body text: the escapes of rtfDocument, without paragraph marks.

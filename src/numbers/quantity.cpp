@@ -430,7 +430,7 @@ double finite(std::string_view name, double x) {
     return x;
 }
 
-Fixed store(std::string_view name, double x, int width) {
+Fixed cutToWidth(std::string_view name, double x, int width) {
     finite(name, x);
     Fixed q;
     q.computed = x;
@@ -456,7 +456,7 @@ std::optional<std::int32_t> roundHalfEven(double x) {
     return static_cast<std::int32_t>(r);
 }
 
-std::int32_t storeInt(std::string_view name, double x) {
+std::int32_t roundToWhole(std::string_view name, double x) {
     const auto r = roundHalfEven(x);
     if (!r)
         stopRun("计算中断：" + std::string(name) + " 取整后超出整数范围（" + numberText(x) + "）",

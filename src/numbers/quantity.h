@@ -1,4 +1,22 @@
 // Quantity texts: how every number of a calculation is written and read back.
+//
+// Three kinds of number carry their text beside their value, each with its own rule, and the
+// book's bytes depend on each rule as it stands:
+//
+//   Fixed (here)     a result of sections 一 to 五. The value is rounded to 15 significant
+//                    digits, written out without an exponent, then cut (never rounded) to its
+//                    width, but never shorter than its sign and whole digits. val is what that
+//                    cut text reads as, and every later formula of the book goes on with val
+//                    (12.5 at width 3 is "12." and goes on as 12); computed keeps the value
+//                    before the cut.
+//   Num (here)       a number shown inside a numbers line: a blank or "-", the number's text
+//                    at 15 significant digits (numberText), one blank. Nothing reads it back.
+//   design::Figure   a number of section 六 (design/figures.h): a fixed count of decimals,
+//                    rounded half away from zero from the double's exact binary value. Its
+//                    verdicts compare the texts as printed.
+//
+// Whole quantities (R0, Fk, Fw, G1, Fw1) are no text at all: roundToWhole rounds them to the
+// nearest integer, halves to even, and the book prints them as a Num prints them.
 #pragma once
 
 #include "numbers/error.h"
@@ -51,9 +69,9 @@ struct Fixed {
 // x itself; stops the run naming the quantity when x is not a finite number.
 double finite(std::string_view name, double x);
 
-// Stores x at the given width and reads it back; `name` names the quantity in the error
-// that stops the run when x is not a finite number.
-Fixed store(std::string_view name, double x, int width);
+// x as a Fixed: its text made and cut to the width (fixedText), and the value that text reads
+// as. `name` names the quantity in the error that stops the run when x is not a finite number.
+Fixed cutToWidth(std::string_view name, double x, int width);
 
 // A quantity's symbol and the width of its text, declared together where no item holds them.
 struct FixedQuantity {
@@ -61,15 +79,16 @@ struct FixedQuantity {
     int width;
 };
 
-inline Fixed store(const FixedQuantity& q, double x) {
-    return store(q.symbol, x, q.width);
+inline Fixed cutToWidth(const FixedQuantity& q, double x) {
+    return cutToWidth(q.symbol, x, q.width);
 }
 
 // Rounds to the nearest integer, halves to even; empty outside the signed 32-bit range.
 std::optional<std::int32_t> roundHalfEven(double x);
 
-// Rounded integer quantity; stops the run naming it when it cannot be held.
-std::int32_t storeInt(std::string_view name, double x);
+// x rounded to a whole number as roundHalfEven rounds it; stops the run naming the quantity when
+// it cannot be held.
+std::int32_t roundToWhole(std::string_view name, double x);
 
 // Printed number: a blank or "-", the number text of |x|, one blank.
 std::string num(double x);

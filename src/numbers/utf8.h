@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace varkel {
@@ -41,6 +42,20 @@ constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     }
     i += length;
     return c;
+}
+
+// How many characters of a text a message echoes.
+inline constexpr std::size_t echoedChars = 80;
+
+// A text as a message echoes it: its first echoedChars characters, then "…" when there were
+// more, so that a field of a megabyte still gives a line one can read. A character is a UTF-8
+// sequence, or one byte of bytes that are none; a sequence is never cut.
+inline std::string echoed(std::string_view text) {
+    std::size_t i = 0;
+    for (std::size_t chars = 0; i < text.size() && chars < echoedChars; ++chars)
+        decodeUtf8(text, i);
+    if (i == text.size()) return std::string(text);
+    return std::string(text.substr(0, i)) + "…";
 }
 
 } // namespace varkel

@@ -8,11 +8,14 @@
 namespace varkel::walls {
 namespace {
 
-// A wall as the items read it.
+// A wall as the items read it; they keep their values in c.
 struct CantileverWall {
     const Pool& p;
-    const Cantilever& c;
+    Cantilever& c;
     Wall w;
+
+    using Values = Cantilever;
+    Cantilever& values() const { return c; }
 };
 
 double H0squared(const CantileverWall& in) {
@@ -23,33 +26,29 @@ constexpr int momentWidth = 4; // every moment of the block
 constexpr gbk::Text momentResult = "                          = "_gbk;
 constexpr gbk::Text momentUnit = "(KN-m)"_gbk;
 
-// A moment k · P · H0², P being the earth's pressure Pt1 at the bottom or the water's Pw.
-struct CoefficientMoment {
-    std::string_view symbol;
-    gbk::Text formula;
-    gbk::Text numbersLead; // the numbers line before P
-    double k;
-    bool water; // P is Pw, else Pt1
-};
-
-Fixed compute(const CoefficientMoment& m, const CantileverWall& in) {
-    const double P = m.water ? in.p.q.Pw : in.p.q.Pt1.val;
-    return store(m.symbol, (P * m.k) * H0squared(in), momentWidth);
+// The moments k · P · H0², P being the earth's pressure Pt1 at the bottom or the water's Pw,
+// and their numbers lines after the lead that shows k.
+double earthMoment(double k, const CantileverWall& in) {
+    return (in.p.q.Pt1.val * k) * H0squared(in);
 }
 
-void write(Report& out, const CoefficientMoment& m, const CantileverWall& in, const Fixed& value) {
-    out.line(m.formula);
-    if (m.water)
-        out.line(m.numbersLead, in.p.q.Pw, " * "_gbk, in.p.x.H0.text, " ^ 2"_gbk);
-    else
-        out.line(m.numbersLead, in.p.q.Pt1, " * "_gbk, in.p.x.H0.text, " ^ 2"_gbk);
-    out.line(momentResult, value, momentUnit);
+double waterMoment(double k, const CantileverWall& in) {
+    return (in.p.q.Pw * k) * H0squared(in);
+}
+
+void earthNumbers(Report& out, gbk::Text lead, const CantileverWall& in) {
+    out.line(lead, in.p.q.Pt1, " * "_gbk, in.p.x.H0.text, " ^ 2"_gbk);
+}
+
+void waterNumbers(Report& out, gbk::Text lead, const CantileverWall& in) {
+    out.line(lead, in.p.q.Pw, " * "_gbk, in.p.x.H0.text, " ^ 2"_gbk);
 }
 
 // The covered pool's wall, held by the top slab.
 
 constexpr LinesItem<CantileverWall> U{
     .symbol = "U",
+    .slot = &Cantilever::U,
     .width = 3,
     .lines =
         [](Report& out, const CantileverWall& in, const Fixed& U) {
@@ -61,6 +60,7 @@ constexpr LinesItem<CantileverWall> U{
 
 constexpr LinesItem<CantileverWall> V{
     .symbol = "V",
+    .slot = &Cantilever::V,
     .width = 3,
     .lines =
         [](Report& out, const CantileverWall& in, const Fixed& V) {
@@ -77,6 +77,7 @@ constexpr LinesItem<CantileverWall> V{
 
 constexpr LinesItem<CantileverWall> QA{
     .symbol = "QA",
+    .slot = &Cantilever::QA,
     .width = 3,
     .lines =
         [](Report& out, const CantileverWall& in, const Fixed& QA) {
@@ -94,6 +95,7 @@ constexpr LinesItem<CantileverWall> QA{
 // The height of the largest span moment above the bottom.
 constexpr LinesItem<CantileverWall> Y0{
     .symbol = "Y0",
+    .slot = &Cantilever::Y0,
     .width = 3,
     .lines =
         [](Report& out, const CantileverWall& in, const Fixed& Y0) {
@@ -111,6 +113,7 @@ constexpr LinesItem<CantileverWall> Y0{
 // The largest span moment, the one quantity that depends on the wall's length S (mm).
 constexpr LinesItem<CantileverWall> Mn1{
     .symbol = "Mn1",
+    .slot = &Cantilever::Mn1,
     .width = momentWidth,
     .lines =
         [](Report& out, const CantileverWall& in, const Fixed& Mn1) {
@@ -139,6 +142,7 @@ constexpr LinesItem<CantileverWall> Mn1{
 
 constexpr Item<CantileverWall> coveredMn2{
     .symbol = "Mn2",
+    .slot = &Cantilever::Mn2,
     .width = momentWidth,
     .formula = "           底 端 弯 矩Mn2 = -(7 * Pt2 + 8 * Pt1) * H0^2 / 120"_gbk,
     .numbers =
@@ -156,24 +160,37 @@ constexpr Item<CantileverWall> coveredMn2{
         },
 };
 
-constexpr CoefficientMoment coveredMj1{
+constexpr Item<CantileverWall> coveredMj1{
     .symbol = "Mj1",
+    .slot = &Cantilever::Mj1,
+    .width = momentWidth,
     .formula = "          角隅最大弯矩Mj1 = -0.076 * Pt1 * H0 ^ 2"_gbk,
-    .numbersLead = "                          = -0.076 *"_gbk,
-    .k = -0.076,
-    .water = false,
+    .numbers =
+        [](Report& out, const CantileverWall& in) {
+            earthNumbers(out, "                          = -0.076 *"_gbk, in);
+        },
+    .result = momentResult,
+    .unit = momentUnit,
+    .value = [](const CantileverWall& in) { return earthMoment(-0.076, in); },
 };
 
-constexpr CoefficientMoment coveredMw1{
+constexpr Item<CantileverWall> coveredMw1{
     .symbol = "Mw1",
+    .slot = &Cantilever::Mw1,
+    .width = momentWidth,
     .formula = "           最 大 弯 矩Mw1 = 0.0298 * Pw * H0 ^ 2"_gbk,
-    .numbersLead = "                          = 0.0298 * "_gbk,
-    .k = 0.0298,
-    .water = true,
+    .numbers =
+        [](Report& out, const CantileverWall& in) {
+            waterNumbers(out, "                          = 0.0298 * "_gbk, in);
+        },
+    .result = momentResult,
+    .unit = momentUnit,
+    .value = [](const CantileverWall& in) { return waterMoment(0.0298, in); },
 };
 
 constexpr Item<CantileverWall> coveredMw2{
     .symbol = "Mw2",
+    .slot = &Cantilever::Mw2,
     .width = momentWidth,
     .formula = "           底 端 弯 矩Mw2 = -(Pw * H0 ^ 2) / 15"_gbk,
     .numbers =
@@ -186,18 +203,25 @@ constexpr Item<CantileverWall> coveredMw2{
     .value = [](const CantileverWall& in) { return -(in.p.q.Pw * H0squared(in)) / 15; },
 };
 
-constexpr CoefficientMoment coveredMj2{
+constexpr Item<CantileverWall> coveredMj2{
     .symbol = "Mj2",
+    .slot = &Cantilever::Mj2,
+    .width = momentWidth,
     .formula = "          角隅最大弯矩Mj2 = -0.035 * Pw * H0 ^ 2"_gbk,
-    .numbersLead = "                          = -0.035 *"_gbk,
-    .k = -0.035,
-    .water = true,
+    .numbers =
+        [](Report& out, const CantileverWall& in) {
+            waterNumbers(out, "                          = -0.035 *"_gbk, in);
+        },
+    .result = momentResult,
+    .unit = momentUnit,
+    .value = [](const CantileverWall& in) { return waterMoment(-0.035, in); },
 };
 
 // The open pool's wall, free at its top.
 
 constexpr Item<CantileverWall> openMn2{
     .symbol = "Mn2",
+    .slot = &Cantilever::Mn2,
     .width = momentWidth,
     .formula = "           底 端 弯 矩Mn2 = -(Pt1 + 2 * Pt2) * (H0 ^ 2) / 6"_gbk,
     .numbers =
@@ -215,16 +239,23 @@ constexpr Item<CantileverWall> openMn2{
         },
 };
 
-constexpr CoefficientMoment openMj1{
+constexpr Item<CantileverWall> openMj1{
     .symbol = "Mj1",
+    .slot = &Cantilever::Mj1,
+    .width = momentWidth,
     .formula = "          角隅最大弯矩Mj1 = -0.426 * Pt1 * H0 ^ 2"_gbk,
-    .numbersLead = "                          = -0.426 *"_gbk,
-    .k = -0.426,
-    .water = false,
+    .numbers =
+        [](Report& out, const CantileverWall& in) {
+            earthNumbers(out, "                          = -0.426 *"_gbk, in);
+        },
+    .result = momentResult,
+    .unit = momentUnit,
+    .value = [](const CantileverWall& in) { return earthMoment(-0.426, in); },
 };
 
 constexpr Item<CantileverWall> openMw2{
     .symbol = "Mw2",
+    .slot = &Cantilever::Mw2,
     .width = momentWidth,
     .formula = "           底 端 弯 矩Mw2 = -(Pw * H0 ^ 2) / 6"_gbk,
     .numbers =
@@ -237,26 +268,25 @@ constexpr Item<CantileverWall> openMw2{
     .value = [](const CantileverWall& in) { return -(in.p.q.Pw * H0squared(in)) / 6; },
 };
 
-constexpr CoefficientMoment openMj2{
+constexpr Item<CantileverWall> openMj2{
     .symbol = "Mj2",
+    .slot = &Cantilever::Mj2,
+    .width = momentWidth,
     .formula = "          角隅最大弯矩Mj2 = -0.104 * Pw * H0 ^ 2"_gbk,
-    .numbersLead = "                          = -0.104 *"_gbk,
-    .k = -0.104,
-    .water = true,
+    .numbers =
+        [](Report& out, const CantileverWall& in) {
+            waterNumbers(out, "                          = -0.104 *"_gbk, in);
+        },
+    .result = momentResult,
+    .unit = momentUnit,
+    .value = [](const CantileverWall& in) { return waterMoment(-0.104, in); },
 };
-
-template <class ItemType>
-void writeMoment(Report& out, WallRecord& record, const ItemType& item, const CantileverWall& in,
-                 const Fixed& value) {
-    write(out, item, in, value);
-    record.result(item.symbol, value);
-}
 
 // What the two kinds write between the block's fixed lines: the earth's part after Pt0, and
 // the water's part.
 struct Kind {
     gbk::Text reasonH, reasonB;
-    void (*earth)(Report& out, const CantileverWall& in, const Fixed& Mn1, WallRecord& record);
+    void (*earth)(Report& out, const CantileverWall& in, WallRecord& record);
     void (*water)(Report& out, const CantileverWall& in, WallRecord& record);
 };
 
@@ -264,23 +294,21 @@ constexpr Kind coveredKind{
     .reasonH = "     由于  H / H0 > 2"_gbk,
     .reasonB = "     由于  B / H0 > 2"_gbk,
     .earth =
-        [](Report& out, const CantileverWall& in, const Fixed& Mn1, WallRecord& record) {
-            const Cantilever& c = in.c;
-            write(out, U, in, c.U);
-            write(out, V, in, c.V);
-            write(out, QA, in, c.QA);
-            write(out, Y0, in, c.Y0);
-            writeMoment(out, record, walls::Mn1, in, Mn1);
-            writeMoment(out, record, coveredMn2, in, c.Mn2);
-            writeMoment(out, record, coveredMj1, in, c.Mj1);
+        [](Report& out, const CantileverWall& in, WallRecord& record) {
+            write(out, U, in);
+            write(out, V, in);
+            write(out, QA, in);
+            write(out, Y0, in);
+            writeMoment(out, record, Shown::Result, Mn1, in);
+            writeMoment(out, record, Shown::Result, coveredMn2, in);
+            writeMoment(out, record, Shown::Result, coveredMj1, in);
         },
     .water =
         [](Report& out, const CantileverWall& in, WallRecord& record) {
-            const Cantilever& c = in.c;
-            writeMoment(out, record, coveredMw1, in, c.Mw1);
-            out.line("           最大弯矩位置，距底端 0.553 * H0 ="_gbk, c.Yw, "(m)"_gbk);
-            writeMoment(out, record, coveredMw2, in, c.Mw2);
-            writeMoment(out, record, coveredMj2, in, c.Mj2);
+            writeMoment(out, record, Shown::Result, coveredMw1, in);
+            out.line("           最大弯矩位置，距底端 0.553 * H0 ="_gbk, in.c.Yw, "(m)"_gbk);
+            writeMoment(out, record, Shown::Result, coveredMw2, in);
+            writeMoment(out, record, Shown::Result, coveredMj2, in);
         },
 };
 
@@ -288,14 +316,14 @@ constexpr Kind openKind{
     .reasonH = "     由于  H / H0 > 3"_gbk,
     .reasonB = "     由于  B / H0 > 3"_gbk,
     .earth =
-        [](Report& out, const CantileverWall& in, const Fixed&, WallRecord& record) {
-            writeMoment(out, record, openMn2, in, in.c.Mn2);
-            writeMoment(out, record, openMj1, in, in.c.Mj1);
+        [](Report& out, const CantileverWall& in, WallRecord& record) {
+            writeMoment(out, record, Shown::Result, openMn2, in);
+            writeMoment(out, record, Shown::Result, openMj1, in);
         },
     .water =
         [](Report& out, const CantileverWall& in, WallRecord& record) {
-            writeMoment(out, record, openMw2, in, in.c.Mw2);
-            writeMoment(out, record, openMj2, in, in.c.Mj2);
+            writeMoment(out, record, Shown::Result, openMw2, in);
+            writeMoment(out, record, Shown::Result, openMj2, in);
         },
 };
 
@@ -304,31 +332,31 @@ constexpr Kind openKind{
 // In the order the program has always computed them, Mw1 before Mj1.
 Cantilever closedCantilever(const Pool& p) {
     Cantilever c;
-    const CantileverWall in{p, c, Wall::H};
+    CantileverWall in{p, c, Wall::H};
     c.Pt0 = p.q.Pt1.val - p.q.Pt2.val;
-    c.U = compute(U, in);
-    c.V = compute(V, in);
-    c.QA = compute(QA, in);
-    c.Y0 = compute(Y0, in);
-    c.Mn1 = compute(Mn1, in);
-    c.Mn2 = compute(coveredMn2, in);
-    c.Mw1 = compute(coveredMw1, in);
+    compute(U, in);
+    compute(V, in);
+    compute(QA, in);
+    compute(Y0, in);
+    compute(Mn1, in);
+    compute(coveredMn2, in);
+    compute(coveredMw1, in);
     c.Yw = p.x.H0.m * 0.553;
-    c.Mj1 = compute(coveredMj1, in);
-    c.Mw2 = compute(coveredMw2, in);
-    c.Mj2 = compute(coveredMj2, in);
+    compute(coveredMj1, in);
+    compute(coveredMw2, in);
+    compute(coveredMj2, in);
     return c;
 }
 
 Cantilever openCantilever(const Pool& p) {
     Cantilever c;
     c.open = true;
-    const CantileverWall in{p, c, Wall::H};
+    CantileverWall in{p, c, Wall::H};
     c.Pt0 = p.q.Pt1.val - p.q.Pt2.val;
-    c.Mn2 = compute(openMn2, in);
-    c.Mj1 = compute(openMj1, in);
-    c.Mw2 = compute(openMw2, in);
-    c.Mj2 = compute(openMj2, in);
+    compute(openMn2, in);
+    compute(openMj1, in);
+    compute(openMw2, in);
+    compute(openMj2, in);
     return c;
 }
 
@@ -336,8 +364,9 @@ Cantilever openCantilever(const Pool& p) {
 // pool has of its own.
 WallRecord writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& out) {
     const Kind& kind = c.open ? openKind : coveredKind;
-    const CantileverWall in{p, c, w};
-    const Fixed mn1 = c.open || w == Wall::H ? c.Mn1 : compute(Mn1, in);
+    Cantilever wall = c;
+    CantileverWall in{p, wall, w};
+    if (!c.open && w == Wall::B) compute(Mn1, in);
     const Quantities& q = p.q;
     WallRecord record(WallCase::Cantilever);
     writeWallHeader(w, out);
@@ -347,7 +376,7 @@ WallRecord writeCantilever(const Pool& p, const Cantilever& c, Wall w, Report& o
     out.line("          1.池外（土、水）压力作用下池壁内力"_gbk);
     out.line("            Pt0 = Pt1 - Pt2="_gbk, q.Pt1, " -"_gbk, q.Pt2, "="_gbk, c.Pt0,
              "(KN/m^2)"_gbk);
-    kind.earth(out, in, mn1, record);
+    kind.earth(out, in, record);
     out.line("          2.池内水压力作用下池壁内力"_gbk);
     kind.water(out, in, record);
     return record;

@@ -53,17 +53,17 @@ inline constexpr gbk::Text sameHeightLine =
 // written and recorded.
 bool writtenAsTheHWall(const Pool& p, Wall w, gbk::Text line, Report& out, WallRecord& record);
 
-// A line that ends in a moment and its unit, the moment recorded as the block's result or as a
-// part of a sum.
+// How a block shows a moment: as one of its results, or as a part of a sum.
 enum class Shown { Result, Part };
-template <class... Lead>
-void momentLine(Report& out, WallRecord& record, Shown shown, std::string_view symbol,
-                const Fixed& moment, const Lead&... lead) {
-    out.line(lead..., moment, "(KN-m)"_gbk);
+
+// Writes an item's lines and records its value as the block's result or as a part of a sum.
+template <class ItemType, class In>
+void writeMoment(Report& out, WallRecord& record, Shown shown, const ItemType& item, const In& in) {
+    write(out, item, in);
     if (shown == Shown::Result)
-        record.result(symbol, moment);
+        record.result(item.symbol, valueOf(item, in));
     else
-        record.part(symbol, moment);
+        record.part(item.symbol, valueOf(item, in));
 }
 
 // Deep wall of a covered pool (ratio < 0.5).

@@ -85,15 +85,23 @@ struct DeepWall {
     const DeepTexts& t;
     double S;     // the wall's length (mm)
     double S2;    // (S/1000)²
+    Num S2text;   // S2 as the plate's lines print it
     double level; // the strip's height above the bottom (m): 0.5·H for the H wall, 2·B for B
     double top;   // ht + h2 + H0 (m)
     Fixed Py;     // the strip's pressure, with ground water when it reaches 2·S
     double span = 0, share = 0; // Py·S²/8 and the support moment, before they are cut
+    Fixed Ms{}, Msz{};
+
+    // The items keep their values in the wall itself.
+    using Values = DeepWall;
+    DeepWall& values() { return *this; }
+    const DeepWall& values() const { return *this; }
 };
 
 // The earth pressure on the strip.
 constexpr LinesItem<DeepWall> Py{
     .symbol = "Py",
+    .slot = &DeepWall::Py,
     .width = 4,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Py) {
@@ -115,6 +123,7 @@ constexpr LinesItem<DeepWall> Py{
 // ht + h2 + H0 - 4·B - Hd for the B wall, as the program always has.
 constexpr LinesItem<DeepWall> PyWater{
     .symbol = "Py",
+    .slot = &DeepWall::Py,
     .width = 4,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Py) {
@@ -147,6 +156,7 @@ struct StripTexts {
 // change a cut digit.
 constexpr LinesItem<DeepWall> Ms{
     .symbol = "Ms",
+    .slot = &DeepWall::Ms,
     .width = 4,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Ms) {
@@ -162,6 +172,7 @@ constexpr LinesItem<DeepWall> Ms{
 
 constexpr LinesItem<DeepWall> Msz{
     .symbol = "Msz",
+    .slot = &DeepWall::Msz,
     .width = 5,
     .lines =
         [](Report& out, const DeepWall& d, const Fixed& Msz) {
@@ -188,33 +199,57 @@ double supportShare(const DeepWall& d) {
 // moments are Sx41k · Pt1 · S².
 constexpr int plateRow = 22;
 
-struct PlateMoment {
-    std::string_view coefficient;
-    int coefficientWidth;
-    std::string_view moment;
-    int momentWidth;
+// Column k (1..6) of the bottom plate: its coefficient and its moment.
+struct PlateValues {
+    Fixed Sx, Mx;
 };
 
-constexpr std::array<PlateMoment, 6> plateMoments{{
-    {.coefficient = "Sx411", .coefficientWidth = 5, .moment = "Mx401", .momentWidth = 4},
-    {.coefficient = "Sx412", .coefficientWidth = 5, .moment = "Mx402", .momentWidth = 4},
-    {.coefficient = "Sx413", .coefficientWidth = 6, .moment = "Mx403", .momentWidth = 4},
-    {.coefficient = "Sx414", .coefficientWidth = 6, .moment = "Mx404", .momentWidth = 4},
-    {.coefficient = "Sx415", .coefficientWidth = 6, .moment = "Mx405", .momentWidth = 5},
-    {.coefficient = "Sx416", .coefficientWidth = 5, .moment = "Mx406", .momentWidth = 5},
-}};
+struct PlateColumn {
+    const DeepWall& d;
+    int k;
+    PlateValues& v;
 
-Fixed plateCoefficient(std::size_t k) {
-    const PlateMoment& m = plateMoments[k];
-    const auto c = tables::cell(tables::Table::FreeTopUniform, plateRow, static_cast<int>(k) + 1);
-    if (!c)
-        stopRun("计算中断：系数表缺少 " + std::string(m.coefficient) + " 的系数", {},
-                std::string(m.coefficient));
-    return store(m.coefficient, *c, m.coefficientWidth);
+    using Values = PlateValues;
+    PlateValues& values() const { return v; }
+};
+
+double plateCoefficient(const PlateColumn& in);
+double plateMoment(const PlateColumn& in) {
+    return in.d.S2 * (in.v.Sx.val * in.d.p.q.Pt1.val);
 }
 
-double plateMoment(const DeepWall& d, const Fixed& Sx) {
-    return d.S2 * (Sx.val * d.p.q.Pt1.val);
+void plateMomentLine(Report& out, const PlateColumn& in, const Fixed& Mx) {
+    const DeepWall& d = in.d;
+    out.line(d.t.moments[static_cast<std::size_t>(in.k - 1)], in.v.Sx, " *"_gbk, d.p.q.Pt1,
+             " * "_gbk, d.S2text, "="_gbk, Mx, "(KN-m)"_gbk);
+}
+
+struct PlateMoment {
+    LinesItem<PlateColumn> Sx, Mx;
+};
+
+constexpr PlateMoment plateMoment(std::string_view coefficient, int coefficientWidth,
+                                  std::string_view moment, int momentWidth) {
+    return {{coefficient, &PlateValues::Sx, coefficientWidth, nullptr, plateCoefficient},
+            {moment, &PlateValues::Mx, momentWidth, plateMomentLine, plateMoment}};
+}
+
+constexpr std::array<PlateMoment, 6> plateMoments{{
+    plateMoment("Sx411", 5, "Mx401", 4),
+    plateMoment("Sx412", 5, "Mx402", 4),
+    plateMoment("Sx413", 6, "Mx403", 4),
+    plateMoment("Sx414", 6, "Mx404", 4),
+    plateMoment("Sx415", 6, "Mx405", 5),
+    plateMoment("Sx416", 5, "Mx406", 5),
+}};
+
+double plateCoefficient(const PlateColumn& in) {
+    const auto c = tables::cell(tables::Table::FreeTopUniform, plateRow, in.k);
+    if (!c) {
+        const std::string_view symbol = plateMoments[static_cast<std::size_t>(in.k - 1)].Sx.symbol;
+        stopRun("计算中断：系数表缺少 " + std::string(symbol) + " 的系数", {}, std::string(symbol));
+    }
+    return *c;
 }
 
 } // namespace
@@ -228,16 +263,24 @@ WallRecord writeDeepWall(const Pool& p, Wall w, Report& out) {
                .t = hWall ? hTexts : bTexts,
                .S = S,
                .S2 = std::pow(S / 1000, 2),
+               .S2text = {},
                .level = hWall ? x.H.mm * 0.5 / 1000 : (x.B.mm + x.B.mm) / 1000,
                .top = (x.ht.m + x.h2.m) + x.H0.m,
                .Py = {}};
 
-    std::array<Fixed, 6> Sx, Mx;
-    for (std::size_t k = 0; k < Sx.size(); ++k)
-        Sx[k] = plateCoefficient(k);
-    for (std::size_t k = 0; k < Mx.size(); ++k)
-        Mx[k] = store(plateMoments[k].moment, plateMoment(d, Sx[k]), plateMoments[k].momentWidth);
-    d.Py = compute(Py, d);
+    std::array<PlateValues, 6> plate;
+    const auto column = [&](std::size_t k) {
+        return PlateColumn{d, static_cast<int>(k) + 1, plate[k]};
+    };
+    for (std::size_t k = 0; k < plate.size(); ++k) {
+        PlateColumn in = column(k);
+        compute(plateMoments[k].Sx, in);
+    }
+    for (std::size_t k = 0; k < plate.size(); ++k) {
+        PlateColumn in = column(k);
+        compute(plateMoments[k].Mx, in);
+    }
+    compute(Py, d);
 
     WallRecord record(WallCase::Deep);
     writeWallHeader(w, out);
@@ -245,29 +288,28 @@ WallRecord writeDeepWall(const Pool& p, Wall w, Report& out) {
     writeRatioLine(p, w, out);
     out.line(d.t.reason);
     out.line("     故按深池计算池壁内力"_gbk);
-    write(out, Py, d, d.Py);
+    write(out, Py, d);
     // The test is on 2·S for both walls, whatever height the strip is taken at.
     if (S + S <= x.Hd.mm) {
-        d.Py = compute(PyWater, d);
-        write(out, PyWater, d, d.Py);
+        compute(PyWater, d);
+        write(out, PyWater, d);
     }
 
     d.span = (d.S2 * d.Py.val) / 8;
     d.share = supportShare(d);
-    const Fixed msz = compute(Msz, d);
-    const Fixed ms = compute(Ms, d);
+    compute(Msz, d);
+    compute(Ms, d);
     out.line(d.t.strip);
-    write(out, Ms, d, ms);
-    record.result(Ms.symbol, ms);
-    write(out, Msz, d, msz);
-    record.result(Msz.symbol, msz);
+    write(out, Ms, d);
+    record.result(Ms.symbol, d.Ms);
+    write(out, Msz, d);
+    record.result(Msz.symbol, d.Msz);
 
     out.line(d.t.plate);
+    d.S2text = Num(d.S2);
     out.line("            根据《矩形板均布荷载作用下静力计算表》采用插值法计算弯矩系数"_gbk);
-    const Num S2(d.S2);
-    for (std::size_t k = 0; k < Mx.size(); ++k)
-        momentLine(out, record, Shown::Result, plateMoments[k].moment, Mx[k], d.t.moments[k], Sx[k],
-                   " *"_gbk, p.q.Pt1, " * "_gbk, S2, "="_gbk);
+    for (std::size_t k = 0; k < plate.size(); ++k)
+        writeMoment(out, record, Shown::Result, plateMoments[k].Mx, column(k));
     return record;
 }
 

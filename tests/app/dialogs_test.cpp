@@ -2,7 +2,9 @@
 // test runs under C.UTF-8), the first save dialog without a list of types, and the printer
 // dialog with the page range the program prints.
 #include "app/dialogs.h"
+#include "app/results_window.h"
 #include "app/translations.h"
+#include "app/window_setup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -115,6 +118,49 @@ class DialogsTest : public QObject {
         QCOMPARE(second.types, (QStringList{u"All Files (*.*)"_qs, u"rtf Files(*.rtf)"_qs}));
     }
 
+    // The list of files says folder, size, type and date in Chinese, on a machine set to no
+    // language: Qt's model would write "Folder", "12 bytes" and "31 Dec 2026".
+    void fileListSpeaksChinese() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(u"子目录"_qs));
+        QFile file(dir.filePath(u"a.rtf"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("twelve bytes");
+        file.close();
+        QStringList rows;
+        QStringList headers;
+        whenShown<QFileDialog>(
+            [&](QFileDialog* dialog) {
+                dialog->setViewMode(QFileDialog::Detail);
+                auto* list = dialog->findChild<QTreeView*>(u"treeView"_qs);
+                QVERIFY(list);
+                testing::waitUntil([&] { return list->model()->rowCount(list->rootIndex()) == 2; });
+                for (int row = 0; row < 2; ++row) {
+                    QStringList cells;
+                    for (int column = 0; column < 4; ++column)
+                        cells << list->model()
+                                     ->index(row, column, list->rootIndex())
+                                     .data()
+                                     .toString();
+                    rows << cells.join(u'|');
+                }
+                for (int column = 0; column < 4; ++column)
+                    headers << list->model()->headerData(column, Qt::Horizontal).toString();
+            },
+            [](QFileDialog* dialog) { dialog->reject(); });
+        dialogs_.saveFileName(nullptr, {.start = dir.filePath(u"a.rtf"_qs)});
+        rows.sort();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows[0].startsWith(u"a.rtf|12 字节|RTF 文档|"_qs), qPrintable(rows[0]));
+        QVERIFY2(rows[1].startsWith(u"子目录||文件夹|"_qs), qPrintable(rows[1]));
+        static const QRegularExpression latin(u"[A-Za-z]"_qs);
+        for (const QString& row : rows)
+            QVERIFY2(!row.section(u'|', 3).contains(latin), qPrintable(row));
+        for (const QString& header : headers)
+            QVERIFY2(!header.contains(latin), qPrintable(headers.join(u',')));
+    }
+
     void saveDialogGivesTheChosenPath() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -157,6 +203,28 @@ class DialogsTest : public QObject {
                  std::optional<QString>(existing.fileName()));
         QVERIFY(opening);
         QCOMPARE(startsAt, QStringList{existing.fileName()});
+    }
+
+    // The book's save dialog adds ".rtf" to a name typed without a suffix, and keeps another
+    // suffix as typed.
+    void bookNameGetsItsSuffix_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no suffix") << u"计算书"_qs << u"计算书.rtf"_qs;
+        QTest::newRow("rtf") << u"计算书.rtf"_qs << u"计算书.rtf"_qs;
+        QTest::newRow("another suffix") << u"计算书.txt"_qs << u"计算书.txt"_qs;
+    }
+
+    void bookNameGetsItsSuffix() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        whenShown<QFileDialog>(
+            [&](QFileDialog* dialog) { dialog->selectFile(dir.filePath(typed)); },
+            [](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+        QCOMPARE(dialogs_.saveFileName(nullptr, {bookFileFilter(), u"rtf"_qs}),
+                 std::optional<QString>(dir.filePath(saved)));
     }
 
     void saveQuestion_data() {

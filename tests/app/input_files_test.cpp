@@ -120,17 +120,22 @@ class InputFilesTest : public QObject {
     }
     void cleanup() { form_.reset(); }
 
-    // The window is as tall as before plus the menu bar, and every control sits where it sat,
-    // now in the client area below the bar.
+    // The window is as tall as before plus the menu bar and the verdict strip below the form,
+    // and every control sits where it sat, now in the client area below the bar.
     void controlsKeepTheirPlacesBelowTheMenuBar() {
         showForm();
         QMenuBar* bar = form_->menuBar();
         const int barHeight = bar->height();
         QVERIFY(barHeight > 0);
+        auto* strip = child<QWidget>(form_.get(), "verdictStrip");
+        QVERIFY(strip);
+        const int stripHeight = strip->height();
+        QVERIFY(stripHeight > 0);
         QCOMPARE(bar->geometry(), QRect(0, 0, twips(10050), barHeight));
-        QCOMPARE(form_->size(), QSize(twips(10050), twips(7260) + barHeight));
+        QCOMPARE(form_->size(), QSize(twips(10050), twips(7260) + stripHeight + barHeight));
         QWidget* client = form_->centralWidget();
-        QCOMPARE(client->geometry(), QRect(0, barHeight, twips(10050), twips(7260)));
+        QCOMPARE(client->geometry(), QRect(0, barHeight, twips(10050), twips(7260) + stripHeight));
+        QCOMPARE(strip->geometry(), QRect(0, twips(7260), twips(10050), stripHeight));
         const QList<std::pair<const char*, QRect>> places = {
             {"Image1", twipsRect(120, 120, 7380, 4215)},
             {"Frame1", twipsRect(7680, 0, 2295, 4335)},
@@ -164,8 +169,9 @@ class InputFilesTest : public QObject {
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
             keys << a->shortcut().toString();
         }
-        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "退出"}));
-        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", ""}));
+        QCOMPARE(items, (QStringList{"打开…", "保存", "另存为…", "最近打开的文件", "-", "工程信息…",
+                                     "-", "退出"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", "", "", "", ""}));
         QVERIFY(menu->actions()[3]->menu());
     }
 
@@ -212,14 +218,18 @@ class InputFilesTest : public QObject {
         QVERIFY(field("Hd")->isEnabled() && field("Kf")->isEnabled());
         QCOMPARE(form_->windowTitle(), titleWith("池A.varkel"));
         QCOMPARE(form_->filePath(), file);
-        QVERIFY(dialogs_.warnings.isEmpty() && dialogs_.messages.isEmpty());
+        QVERIFY(dialogs_.warnings.isEmpty());
+        // Full-width digits are kept as typed, and named as the text a run would refuse.
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY2(dialogs_.messages[0].contains(fieldTitleOf("B")),
+                 qPrintable(dialogs_.messages[0]));
         QVERIFY(dialogs_.questions.isEmpty());
     }
 
     void refusedFileChangesNothing_data() {
         QTest::addColumn<QByteArray>("bytes"); // empty: no such file
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no such file") << QByteArray() << "文件不存在";
+        QTest::newRow("no such file") << QByteArray() << "文件或文件夹不存在";
         QTest::newRow("not JSON") << QByteArray("{\n  \"format\": \"varkel-pool\",\n  oops\n}\n")
                                   << "第 3 行";
         QTest::newRow("another format")
@@ -227,7 +237,7 @@ class InputFilesTest : public QObject {
             << "varkel-batch";
         QTest::newRow("a number for a text")
             << QByteArray(R"({"format": "varkel-pool", "version": 1, "fields": {"H0": 3000}})")
-            << "(H0)";
+            << "池壁高度 H0 (mm)";
         QTest::newRow("no such field")
             << QByteArray(R"({"format": "varkel-pool", "version": 1, "fields": {"h0": "3000"}})")
             << "“h0”";
@@ -248,7 +258,8 @@ class InputFilesTest : public QObject {
         QVERIFY(!form_->openFile(bad));
         QCOMPARE(dialogs_.warnings.size(), 1);
         const QString warning = dialogs_.warnings[0];
-        QVERIFY2(warning.startsWith("Varkel|无法打开输入文件“" + bad + "”："), qPrintable(warning));
+        QVERIFY2(warning.startsWith("无法打开|无法打开输入文件“" + bad + "”："),
+                 qPrintable(warning));
         QVERIFY2(warning.contains(reason), qPrintable(warning));
         QCOMPARE(text("H"), QStringLiteral("5000"));
         QCOMPARE(text("B"), QStringLiteral("7000"));
@@ -275,6 +286,39 @@ class InputFilesTest : public QObject {
             note.contains(" B、h4、ht、H0、h1、h2、C1、P1、R、D1、Hw、n1、a1、Hd、Kf，已取默认值"),
             qPrintable(note));
         QCOMPARE(form_->windowTitle(), titleWith("short.varkel")); // the defaults are no change
+    }
+
+    // A field the run would refuse is named as the file opens, with the focus on it; the file
+    // opens all the same, its texts as they stand.
+    void refusedFieldIsNotedOnOpening_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not a number") << "H0"
+                                      << "abc";
+        QTest::newRow("zero divisor") << "H"
+                                      << "0";
+    }
+
+    void refusedFieldIsNotedOnOpening() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QString file = path("refused.varkel");
+        writePool(file, {{name.toLatin1(), text}});
+        showForm();
+        QVERIFY(form_->openFile(file));
+        QCOMPARE(form_->filePath(), file);
+        QCOMPARE(field(name.toLatin1())->currentText(), text);
+        QCOMPARE(dialogs_.messages.size(), 1);
+        const QString note = dialogs_.messages[0];
+        QVERIFY2(note.startsWith(QStringLiteral("输入错误|输入文件“") + file +
+                                 QStringLiteral("”中的输入不能计算：")),
+                 qPrintable(note));
+        QVERIFY2(note.contains(fieldTitleOf(name)), qPrintable(note));
+        QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
+        // A file whose fields all read opens without a note.
+        writePool(file, {});
+        QVERIFY(form_->openFile(file));
+        QCOMPARE(dialogs_.messages.size(), 1);
     }
 
     // A design object that lacks some settings: they take their defaults, and a note says so.
@@ -484,8 +528,8 @@ class InputFilesTest : public QObject {
             QTest::mouseClick(child<QPushButton>(form_.get(), "exit"), Qt::LeftButton);
         else
             action("exitAction")->trigger();
-        QCOMPARE(dialogs_.questions,
-                 QStringList{QStringLiteral("Varkel|输入已经改动，是否保存到“asked.varkel”？")});
+        QCOMPARE(dialogs_.questions, QStringList{QStringLiteral(
+                                         "输入已改动|输入已经改动，是否保存到“asked.varkel”？")});
         QCOMPARE(form_->isVisible(), answer == SaveAnswer::Cancel);
         QCOMPARE(readPool(file).fields.H, answer == SaveAnswer::Save ? "9000" : "5000");
         QCOMPARE(text("H"), QStringLiteral("9000"));
@@ -627,7 +671,8 @@ class InputFilesTest : public QObject {
         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(on, &drop);
         QVERIFY(drop.isAccepted());
-        QTRY_COMPARE(form_->filePath(), file);
+        QCoreApplication::sendPostedEvents(); // the queued open
+        QCOMPARE(form_->filePath(), file);
         QCOMPARE(text("H0"), QStringLiteral("3300"));
         QVERIFY(dialogs_.warnings.isEmpty());
     }
@@ -652,7 +697,8 @@ class InputFilesTest : public QObject {
         QVERIFY(!enter.isAccepted());
         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form_.get(), &drop);
-        QTest::qWait(10);
+        // An accepted drop opens its file from a queued call: deliver whatever was queued.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(form_->filePath(), QString());
         QCOMPARE(text("H0"), QStringLiteral("2400"));
     }
@@ -683,31 +729,17 @@ class InputFilesTest : public QObject {
         kept.sectionSix = true;
         kept.settings.cover = "50";
         storeDesignChoice(kept);
-        const QStringList cases = QDir(QStringLiteral(VARKEL_GOLDEN_DIR))
-                                      .entryList({QStringLiteral("*.args")}, QDir::Files);
+        const QStringList cases = goldenCases();
         QVERIFY(cases.size() >= 20);
         int withSection = 0;
         for (const QString& name : cases) {
+            const std::optional<GoldenCase> pool = goldenCase(name);
+            QVERIFY2(pool, qPrintable(name));
             varkel::io::InputSet set;
-            for (const QByteArray& line : fileBytes(golden(name)).split('\n')) {
-                if (line.isEmpty()) continue;
-                if (!set.design) set.design.emplace();
-                if (line == "--design") {
-                    set.design->sectionSix = true;
-                    continue;
-                }
-                const qsizetype eq = line.indexOf('=');
-                QVERIFY2(eq > 0, line.constData());
-                const std::string key = line.left(eq).toStdString();
-                const std::string text = line.mid(eq + 1).toStdString();
-                if (const varkel::FieldInfo* info = varkel::findField(key))
-                    set.fields.*info->text = text;
-                else if (const varkel::design::SettingInfo* s = varkel::design::findSetting(key))
-                    set.design->settings.*s->text = text;
-                else
-                    QFAIL(line.constData());
-            }
-            if (set.design && !set.design->sectionSix) set.design.reset(); // fields only
+            set.fields = pool->fields;
+            // A file with a design object for the cases with section 六, fields only otherwise.
+            if (pool->options.sectionSix)
+                set.design = varkel::io::DesignChoice{true, pool->options.settings, {}};
             withSection += set.design.has_value();
             const QString file = path(name + ".varkel");
             QVERIFY(varkel::io::writeInputFile(QFile::encodeName(file).toStdString(), set).ok());

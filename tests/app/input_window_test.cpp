@@ -1,6 +1,7 @@
 // The input window as the user drives it: fields, option rules, Enter, runs and the other windows.
 #include "app/description_window.h"
 #include "app/fake_dialogs.h"
+#include "app/input_form.h"
 #include "app/input_window.h"
 #include "app/picture_view.h"
 #include "app/results_window.h"
@@ -123,7 +124,10 @@ class InputWindowTest : public QObject {
         const std::array<std::string_view, 16> loadOrder = {"P1", "a1", "n1", "H0", "ht", "h1",
                                                             "h2", "h4", "C1", "Hd", "H",  "B",
                                                             "Hw", "D1", "R",  "Kf"};
-        QCOMPARE(InputWindow::pickListOrder(), loadOrder);
+        std::array<std::string_view, 16> filled{};
+        for (std::size_t i = 0; i < filled.size(); ++i)
+            filled[i] = varkel::fieldInfo(form::pickListOrder[i]).name;
+        QCOMPARE(filled, loadOrder);
         const varkel::Fields defaults;
         for (const varkel::FieldInfo& info : varkel::fieldTable()) {
             QComboBox* box = field(std::string(info.name).c_str());
@@ -195,7 +199,7 @@ class InputWindowTest : public QObject {
                                       << "Kf";
     }
 
-    // "无"/"否" write 0 and lock the pair; "有"/"是" unlock it and leave the 0 standing.
+    // "无"/"否" write 0 and lock the pair; "有"/"是" unlock it and give back the texts it had.
     void optionRules() {
         QFETCH(QString, on);
         QFETCH(QString, off);
@@ -205,6 +209,8 @@ class InputWindowTest : public QObject {
         auto* onButton = control<QRadioButton>(on.toLatin1());
         auto* offButton = control<QRadioButton>(off.toLatin1());
         QComboBox* pair[] = {field(first.toLatin1()), field(second.toLatin1())};
+        pair[0]->setEditText("3");
+        pair[1]->setEditText("1.15");
         QTest::mouseClick(offButton, Qt::LeftButton);
         for (QComboBox* box : pair) {
             QCOMPARE(box->currentText(), QStringLiteral("0"));
@@ -212,13 +218,33 @@ class InputWindowTest : public QObject {
         }
         QCOMPARE(text("H0"), QStringLiteral("2400"));
         QTest::mouseClick(onButton, Qt::LeftButton);
-        for (QComboBox* box : pair) {
-            QCOMPARE(box->currentText(), QStringLiteral("0"));
+        for (QComboBox* box : pair)
             QVERIFY(box->isEnabled());
-        }
-        field(first.toLatin1())->setEditText("3");
+        QCOMPARE(pair[0]->currentText(), QStringLiteral("3"));
+        QCOMPARE(pair[1]->currentText(), QStringLiteral("1.15"));
+        pair[0]->setEditText("4");
         QTest::mouseClick(onButton, Qt::LeftButton);
-        QCOMPARE(field(first.toLatin1())->currentText(), QStringLiteral("3"));
+        QCOMPARE(pair[0]->currentText(), QStringLiteral("4"));
+        // Off and on again gives back what was typed last.
+        QTest::mouseClick(offButton, Qt::LeftButton);
+        QTest::mouseClick(onButton, Qt::LeftButton);
+        QCOMPARE(pair[0]->currentText(), QStringLiteral("4"));
+        QCOMPARE(pair[1]->currentText(), QStringLiteral("1.15"));
+    }
+
+    // Each field's tooltip names it and gives its range; those of Hw and n1 say what the run
+    // puts in their place.
+    void toolTipsSayWhatTheRunTakes() {
+        for (const varkel::FieldInfo& info : varkel::fieldTable()) {
+            const QString tip = field(std::string(info.name).c_str())->toolTip();
+            QCOMPARE(tip.section(u'\n', 0, 0), fieldTitleOf(qstr(info.name)));
+        }
+        QVERIFY(field("Hw")->toolTip().contains(QStringLiteral("池壁高度 H0")));
+        QVERIFY2(field("h4")->toolTip().contains(QStringLiteral("范围：大于 0，不大于 5000 mm")),
+                 qPrintable(field("h4")->toolTip()));
+        QVERIFY2(field("Kf")->toolTip().contains(QStringLiteral("Hd 为 0 时不检查")),
+                 qPrintable(field("Kf")->toolTip()));
+        QVERIFY(field("n1")->toolTip().contains(QStringLiteral("支柱数取 0")));
     }
 
     // A typed text is taken as typed: no pick completes it, and Enter adds nothing to the list.
@@ -301,14 +327,14 @@ class InputWindowTest : public QObject {
         showForm();
         auto* sketch = control<PictureView>("Image1");
         QVERIFY(sketch);
-        QTRY_VERIFY(!sketch->drawn().isNull());
+        waitUntil([&] { return !sketch->drawn().isNull(); });
         const qint64 drawn = sketch->drawn().cacheKey();
         int paints = 0;
         const PaintWatcher watcher(sketch, [&] { ++paints; });
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         emit shownWindow<ResultsWindow>()->returned();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        QTRY_VERIFY(paints > 0);
+        waitUntil([&] { return paints > 0; });
         QCOMPARE(sketch->drawn().cacheKey(), drawn);
     }
 
@@ -321,6 +347,10 @@ class InputWindowTest : public QObject {
                                << "";
         QTest::newRow("zero divisor") << "H0"
                                       << "0";
+        QTest::newRow("out of range") << "h4"
+                                      << "-200";
+        QTest::newRow("a fraction of a column") << "n1"
+                                                << "2.5";
     }
 
     // The original stopped with a crash; now the user is told which field is at fault.
@@ -332,8 +362,10 @@ class InputWindowTest : public QObject {
         control("Command1")->setFocus();
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         QCOMPARE(dialogs_.warnings.size(), 1);
-        QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("Varkel|")));
-        QVERIFY2(dialogs_.warnings[0].contains("(" + name + ")"), qPrintable(dialogs_.warnings[0]));
+        QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("输入错误|")));
+        const QString title =
+            QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
+        QVERIFY2(dialogs_.warnings[0].contains(title), qPrintable(dialogs_.warnings[0]));
         QVERIFY(form_->isVisible());
         QVERIFY(!shownWindow<ResultsWindow>());
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
@@ -415,8 +447,9 @@ class InputWindowTest : public QObject {
         showForm();
         QVERIFY(!firstPaint);
         QVERIFY(!lateAtFirstPaint);
-        QTRY_VERIFY(
-            std::all_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); }));
+        waitUntil([&] {
+            return std::all_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); });
+        });
         QVERIFY(!form_->windowIcon().pixmap(32, 32).isNull());
         const QTextBlockFormat lines = verse->document()->lastBlock().blockFormat();
         QCOMPARE(lines.alignment(), Qt::AlignHCenter);

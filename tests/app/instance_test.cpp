@@ -26,8 +26,7 @@ class InstanceTest : public QObject {
 
         const InstanceLock second(path);
         warnIfOtherCopyRunning(second, dialogs);
-        QCOMPARE(dialogs.warnings, QStringList{QString::fromUtf16(applicationTitle) +
-                                               QStringLiteral("|程序正在运行")});
+        QCOMPARE(dialogs.warnings, QStringList{QStringLiteral("Varkel 已在运行|程序正在运行")});
     }
 
     // A copy that ended releases the lock: the next one starts without a warning.

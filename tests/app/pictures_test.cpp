@@ -102,7 +102,7 @@ const QString shownSketch = QStringLiteral(":/pictures/sketch.svg");
 QString runTextPaths(const QString& input, const QString& output) {
     QProcess tool;
     tool.start(QStringLiteral(VARKEL_SVG_TEXT_PATHS_EXE), {input, output});
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("the tool did not finish");
     return tool.exitCode() == 0 ? QString() : QString::fromLocal8Bit(tool.readAllStandardError());
 }

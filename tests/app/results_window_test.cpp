@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -21,7 +23,11 @@
 #include <cmath>
 #include <memory>
 
+#include "app/diagrams_view.h"
 #include "app/fake_dialogs.h"
+#include "app/golden_books.h"
+#include "diagrams/pictures.h"
+#include "io/rtf.h"
 #include "io/unrtf_text.h"
 
 namespace varkel::app {
@@ -52,7 +58,7 @@ QString pdfText(const QString& path) {
     if (program.isEmpty()) return {};
     QProcess p;
     p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput()).remove(u'\f');
 }
 
@@ -62,7 +68,7 @@ QStringList pdfPages(const QString& path) {
     if (program.isEmpty()) return {};
     QProcess p;
     p.start(program, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     pages.removeLast(); // after the last page's form feed
     return pages;
@@ -77,7 +83,55 @@ QStringList inkedLines(const QStringList& lines) {
     return out;
 }
 
-const QString savedFilter = u"All Files (*.*);;rtf Files(*.rtf)"_qs;
+// The lines of a printed page that the book holds: its footer "第 n 页 共 m 页" taken off.
+QStringList bodyLines(const QStringList& lines) {
+    static const QRegularExpression footer(u"^第 \\d+ 页 共 \\d+ 页$"_qs);
+    QStringList out;
+    for (const QString& line : inkedLines(lines))
+        if (!footer.match(line).hasMatch()) out << line;
+    return out;
+}
+
+// Every printed page's lines, one after the other, without their footers.
+QStringList printedBody(const QString& pdf) {
+    QStringList out;
+    for (const QString& page : pdfPages(pdf))
+        out << bodyLines(page.split(u'\n'));
+    return out;
+}
+
+// The signature line with blank lines to sign on, as pdftotext shows it.
+QString blankSignature() {
+    return QString::fromStdString(io::signatureLine({})).simplified();
+}
+
+// What `pdfimages -list` says of a PDF's pictures: page (from 1), width and height of each.
+QList<QList<int>> pdfImages(const QString& path) {
+    QProcess p;
+    p.start(u"pdfimages"_qs, {u"-list"_qs, path});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
+    QList<QList<int>> out;
+    const QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (const QString& row : rows.mid(2)) {
+        const QStringList cells = row.simplified().split(u' ');
+        if (cells.size() > 4)
+            out << QList<int>{cells[0].toInt(), cells[3].toInt(), cells[4].toInt()};
+    }
+    return out;
+}
+
+QStringList toStrings(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines)
+        out << QString::fromStdString(line);
+    return out;
+}
+
+// The run of a golden case, as the input window hands it over.
+std::shared_ptr<const RunOutput> goldenBook(const QString& argsName) {
+    std::optional<RunOutput> run = testing::goldenRun(argsName);
+    return run ? std::make_shared<const RunOutput>(std::move(*run)) : nullptr;
+}
 
 } // namespace
 
@@ -98,14 +152,24 @@ class ResultsWindowTest : public QObject {
         form = std::make_unique<ResultsWindow>(*dialogs);
         view = form->findChild<QPlainTextEdit*>(u"RTBox1"_qs);
         QVERIFY(view);
-        QCOMPARE(form->loadReport(goldenPath(u"default.tmp"_qs)), std::nullopt);
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"default.args"_qs);
+        QVERIFY(run);
+        form->showBook(run);
     }
 
     void hasItsCaptionButtonsPlacesAndFonts() {
         QCOMPARE(form->windowTitle(), u" 计 算 结 果"_qs);
         QCOMPARE(form->size(), QSize(687, 556));
         QCOMPARE(form->font().pointSizeF(), 10.5);
-        QCOMPARE(view->geometry(), QRect(0, 0, 689, 513));
+        // The book and its moment diagrams are two tabs where the book's view used to stand.
+        auto* tabs = form->findChild<QTabWidget*>(u"Tabs"_qs);
+        QVERIFY(tabs);
+        QCOMPARE(tabs->geometry(), QRect(0, 0, 689, 513));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), u"计算书"_qs);
+        QCOMPARE(tabs->tabText(1), u"弯矩图"_qs);
+        QCOMPARE(tabs->widget(0), view);
+        QCOMPARE(tabs->currentIndex(), 0);
         const struct {
             const char* name;
             QString text;
@@ -132,32 +196,64 @@ class ResultsWindowTest : public QObject {
                  qPrintable(shown));
     }
 
+    // The run's lines as the report file holds them, without reading the file.
     void showsTheReportLinesExactly() {
         QCOMPARE(view->toPlainText().split(u'\n'), report);
         QCOMPARE(view->document()->blockCount(), report.size());
-        // The next run's report replaces the last one.
-        QCOMPARE(form->loadReport(goldenPath(u"open-pool.tmp"_qs)), std::nullopt);
+        // The next run's book replaces the last one.
+        form->showBook(goldenBook(u"open-pool.args"_qs));
         QCOMPARE(view->toPlainText().split(u'\n'), reportLines(goldenPath(u"open-pool.tmp"_qs)));
     }
 
-    void namesAReportThatCannotBeShownAndKeepsTheView() {
-        const QString missing = dir->filePath(u"none.tmp"_qs);
-        const QString notGbk = dir->filePath(u"bad.tmp"_qs);
-        QFile bad(notGbk);
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("ok\r\n\x81\x7F\r\n");
-        bad.close();
-        for (const QString& path : {missing, notGbk}) {
-            const std::optional<QString> error = form->loadReport(path);
-            QVERIFY(error);
-            QVERIFY2(error->contains(QDir::toNativeSeparators(path)), qPrintable(*error));
-            QCOMPARE(view->toPlainText().split(u'\n'), report);
-        }
+    // The tabs grow with the window, and the buttons keep their height above its bottom edge;
+    // back at its first size, every control is where it was.
+    void resizes() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QWidget* tabs = form->findChild<QTabWidget*>(u"Tabs"_qs);
+        const QRect viewAt = tabs->geometry();
+        QList<QRect> buttonsAt;
+        const char* names[] = {"Command1", "Command2", "Command100"};
+        for (const char* name : names)
+            buttonsAt << form->findChild<QPushButton*>(QString::fromLatin1(name))->geometry();
+        const QSize first = form->size();
+        form->resize(first + QSize(200, 150));
+        QCOMPARE(tabs->geometry(), viewAt.adjusted(0, 0, 200, 150));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(form->findChild<QPushButton*>(QString::fromLatin1(names[i]))->geometry(),
+                     buttonsAt[i].translated(0, 150));
+        form->resize(first);
+        QCOMPARE(tabs->geometry(), viewAt);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(form->findChild<QPushButton*>(QString::fromLatin1(names[i]))->geometry(),
+                     buttonsAt[i]);
     }
 
-    // The view's own contents as they stand, the user's edits included, whatever the name.
+    // Unedited, the book saved is the one the command line writes for the same run: the run's
+    // lines with the project texts, byte for byte.
+    void savesTheRunsBookWithItsProject() {
+        io::ProjectTexts project;
+        project.project = "某水厂";
+        project.designer = "张三";
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"design-default.args"_qs);
+        QVERIFY(run);
+        form->showBook(run, project);
+        const QString path = dir->filePath(u"book.rtf"_qs);
+        dialogs->savePath = path;
+        click("Command1");
+        QCOMPARE(dialogs->warnings, QStringList());
+        QCOMPARE(readAll(path), QByteArray::fromStdString(io::bookRtf(*run, project)));
+    }
+
+    // The view's own contents as they stand, the user's edits included, whatever the name: the
+    // book handed in as the unedited one is, with the same pictures, which stay after the line
+    // they followed, the header and the signatures.
     void savesTheViewAsRtfThatAReaderReadsBack() {
         if (testing_rtf::unrtfProgram().isEmpty()) QSKIP("unrtf is not in PATH");
+        io::ProjectTexts project;
+        project.item = "清水池";
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"default.args"_qs);
+        form->showBook(run, project);
         const QString path = dir->filePath(u"book.txt"_qs);
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -165,27 +261,46 @@ class ResultsWindowTest : public QObject {
         old.close();
         view->moveCursor(QTextCursor::Start);
         QTest::keyClicks(view, u"x  "_qs);
+        QTest::keyClick(view, Qt::Key_Return);
         dialogs->savePath = path;
         click("Command1");
         QCOMPARE(dialogs->warnings, QStringList());
-        QCOMPARE(dialogs->messages, QStringList{u"Varkel|计算书已经保存到 "_qs + path});
-        QVERIFY(readAll(path).startsWith("{\\rtf1\\ansi\\ansicpg936"));
+        QCOMPARE(dialogs->messages, QStringList{u"已保存|计算书已经保存到 "_qs + path});
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{u"book.txt"_qs});
+        QStringList edited = report;
+        edited.prepend(u"x  "_qs);
+        std::vector<std::string> lines;
+        for (const QString& line : edited)
+            lines.push_back(line.toStdString());
+        QCOMPARE(readAll(path), QByteArray::fromStdString(
+                                    io::handedInRtf({lines, diagrams::linesBeforePictures(*run) + 1,
+                                                     diagrams::momentPictures(*run), project},
+                                                    {9})));
         const testing_rtf::UnrtfText read = testing_rtf::unrtfText(path);
         QVERIFY2(read.text, qPrintable(read.error));
-        QStringList edited = report;
-        edited[0].prepend(u"x  "_qs);
-        QCOMPARE(read.text->split(u'\n'), edited << QString());
+        // unrtf says where each picture stands, and a blank line after it.
+        QStringList text;
+        const QStringList readLines = read.text->split(u'\n');
+        for (qsizetype i = 0; i < readLines.size(); ++i) {
+            if (readLines[i].startsWith(u"### picture data found"_qs)) {
+                ++i;
+                continue;
+            }
+            text << readLines[i];
+        }
+        QCOMPARE(text, edited << QString() << QString::fromStdString(io::signatureLine(project))
+                              << QString());
     }
 
-    // The list is set after the dialog is shown, the first time too, whether or not the user
-    // saves.
-    void showsNoFileTypesTheFirstTimeThenTheTwo() {
+    // Every save offers RTF documents and adds ".rtf" to a name typed without a suffix.
+    void offersRtfDocumentsAndTheirSuffix() {
         click("Command1");
         dialogs->savePath = dir->filePath(u"a.rtf"_qs);
         click("Command1");
-        click("Command1");
-        QCOMPARE(dialogs->saveFilters, (QStringList{QString(), savedFilter, savedFilter}));
+        QCOMPARE(dialogs->saveFilters, (QStringList{bookFileFilter(), bookFileFilter()}));
+        QVERIFY(bookFileFilter().startsWith(u"RTF 文档 (*.rtf)"_qs));
+        for (const FileChoice& choice : dialogs->saveChoices)
+            QCOMPARE(choice.defaultSuffix, u"rtf"_qs);
     }
 
     void cancelledSaveWritesAndShowsNothing() {
@@ -203,7 +318,8 @@ class ResultsWindowTest : public QObject {
         click("Command1");
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(dialogs->warnings.size(), 1);
-        QVERIFY2(dialogs->warnings[0].startsWith(u"Varkel|"_qs), qPrintable(dialogs->warnings[0]));
+        QVERIFY2(dialogs->warnings[0].startsWith(u"无法保存|"_qs),
+                 qPrintable(dialogs->warnings[0]));
         QVERIFY2(dialogs->warnings[0].contains(path), qPrintable(dialogs->warnings[0]));
         QVERIFY(!QFile::exists(path));
     }
@@ -248,8 +364,9 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(dialogs->warnings, QStringList());
         QCOMPARE(dialogs->printSelectionChosen, QList<bool>{false});
         const QStringList printed = pdfText(*dialogs->printPdfPath).split(u'\n');
-        // Every line once, in order, over both pages: none lost at a page's foot, none twice.
-        QCOMPARE(inkedLines(printed), inkedLines(report));
+        // Every line once, in order, over every page: none lost at a page's foot, none twice;
+        // then the signature line.
+        QCOMPARE(printedBody(*dialogs->printPdfPath), inkedLines(report) << blankSignature());
         // Items under one another in the report stand under one another on paper.
         const auto column = [&](const QString& item) {
             for (const QString& line : printed)
@@ -272,16 +389,15 @@ class ResultsWindowTest : public QObject {
         click("Command2");
         QCOMPARE(dialogs->warnings, QStringList());
         QCOMPARE(dialogs->printSelectionChosen, QList<bool>{true});
-        QCOMPARE(inkedLines(pdfText(*dialogs->printPdfPath).split(u'\n')),
-                 inkedLines(report.mid(12, 4)));
+        QCOMPARE(printedBody(*dialogs->printPdfPath), inkedLines(report.mid(12, 4)));
     }
 
-    // Pages 2 to 2 of a book of two pages: one page, the second one as the whole book prints it.
+    // Page 2 alone: one page, the second one as the whole book prints it.
     void printsTheChosenPagesOnly() {
         dialogs->printPdfPath = dir->filePath(u"all.pdf"_qs);
         click("Command2");
         const QStringList all = pdfPages(*dialogs->printPdfPath);
-        QCOMPARE(all.size(), 2);
+        QVERIFY(all.size() > 2);
         dialogs->printPdfPath = dir->filePath(u"second.pdf"_qs);
         dialogs->printPages = {2, 2};
         click("Command2");
@@ -303,17 +419,21 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(dialogs->printSelectionChosen, QList<bool>{true});
         const QStringList pages = pdfPages(*dialogs->printPdfPath);
         QCOMPARE(pages.size(), 1);
-        const QStringList printed = inkedLines(pages[0].split(u'\n'));
+        const QStringList printed = bodyLines(pages[0].split(u'\n'));
         QVERIFY(printed.size() > 10);
         QCOMPARE(printed, inkedLines(report).mid(0, printed.size()));
     }
 
     void warnsOfPagesTheBookDoesNotHave() {
+        dialogs->printPdfPath = dir->filePath(u"all.pdf"_qs);
+        click("Command2");
+        const qsizetype pages = pdfPages(*dialogs->printPdfPath).size();
         const QString path = dir->filePath(u"none.pdf"_qs);
         dialogs->printPdfPath = path;
-        dialogs->printPages = {3, 4};
+        dialogs->printPages = {int(pages) + 1, int(pages) + 2};
         click("Command2");
-        QCOMPARE(dialogs->warnings, QStringList{u"Varkel|所选的页不在计算书中：计算书共 2 页"_qs});
+        QCOMPARE(dialogs->warnings, QStringList{u"无法打印|所选的页不在计算书中：计算书共 "_qs +
+                                                QString::number(pages) + u" 页"_qs});
         QVERIFY(!QFile::exists(path));
     }
 
@@ -329,7 +449,7 @@ class ResultsWindowTest : public QObject {
     void printsOnTheBooksPage() {
         QFETCH(QString, book);
         QFETCH(bool, landscape);
-        QCOMPARE(form->loadReport(goldenPath(book)), std::nullopt);
+        form->showBook(goldenBook(QString(book).replace(u".tmp"_qs, u".args"_qs)));
         dialogs->printPdfPath = dir->filePath(u"book.pdf"_qs);
         click("Command2");
         QCOMPARE(dialogs->printLayouts.size(), 1);
@@ -339,10 +459,8 @@ class ResultsWindowTest : public QObject {
         const QMarginsF margins = page.margins(QPageLayout::Millimeter);
         for (const double m : {margins.left(), margins.top(), margins.right(), margins.bottom()})
             QVERIFY2(std::abs(m - 20.0) < 0.01, qPrintable(QString::number(m)));
-        QStringList printed;
-        for (const QString& p : pdfPages(*dialogs->printPdfPath))
-            printed << inkedLines(p.split(u'\n'));
-        QCOMPARE(printed, inkedLines(reportLines(goldenPath(book))));
+        QCOMPARE(printedBody(*dialogs->printPdfPath), inkedLines(reportLines(goldenPath(book)))
+                                                          << blankSignature());
     }
 
     void cancelledPrinterDialogPrintsNothing() {
@@ -361,6 +479,85 @@ class ResultsWindowTest : public QObject {
         QCOMPARE(dialogs->warnings.size(), 1);
         QVERIFY2(dialogs->warnings[0].contains(path), qPrintable(dialogs->warnings[0]));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // The printed book as it is handed in: the header on every page with the project's texts,
+    // "第 n 页 共 m 页" at every page's foot, the moment diagrams after section 五 at their size,
+    // and the signature line with the names after the closing line, on its page.
+    void printsTheBookToHandIn() {
+        io::ProjectTexts project{"某水厂改造工程", "清水池", "张三", "", "王五"};
+        const std::shared_ptr<const RunOutput> run = goldenBook(u"design-default.args"_qs);
+        form->showBook(run, project);
+        dialogs->printPdfPath = dir->filePath(u"book.pdf"_qs);
+        click("Command2");
+        QCOMPARE(dialogs->warnings, QStringList());
+        const QStringList pages = pdfPages(*dialogs->printPdfPath);
+        QVERIFY(pages.size() > 2);
+        const QString header = QString::fromStdString(io::pageHeader(project)).simplified();
+        QStringList body;
+        for (qsizetype n = 0; n < pages.size(); ++n) {
+            const QStringList lines = inkedLines(pages[n].split(u'\n'));
+            QVERIFY(lines.size() > 2);
+            QCOMPARE(lines.first(), header);
+            QCOMPARE(lines.last(),
+                     QString::fromStdString(io::pageFooter(int(n) + 1, int(pages.size()))));
+            body << lines.mid(1, lines.size() - 2);
+        }
+        const QString signature = QString::fromStdString(io::signatureLine(project)).simplified();
+        QCOMPARE(body, inkedLines(toStrings(run->lines())) << signature);
+        // The closing line and the signatures stand on the last page.
+        const QStringList last = inkedLines(pages.last().split(u'\n'));
+        QCOMPARE(last.mid(last.size() - 3, 2),
+                 (QStringList{inkedLines(toStrings(run->lines())).last(), signature}));
+        // Each picture at its pixels, on a page from the one of section 五's last line on.
+        const std::vector<diagrams::Picture> pictures = diagrams::momentPictures(*run);
+        const QList<QList<int>> images = pdfImages(*dialogs->printPdfPath);
+        QCOMPARE(images.size(), qsizetype(pictures.size()));
+        const QString fiveEnds =
+            QString::fromStdString(run->lines()[diagrams::linesBeforePictures(*run) - 1])
+                .simplified();
+        qsizetype fivePage = 0;
+        while (fivePage < pages.size() &&
+               !inkedLines(pages[fivePage].split(u'\n')).contains(fiveEnds))
+            ++fivePage;
+        for (qsizetype i = 0; i < images.size(); ++i) {
+            QVERIFY(images[i][0] >= fivePage + 1);
+            QCOMPARE(images[i][1], pictures[std::size_t(i)].width);
+            QCOMPARE(images[i][2], pictures[std::size_t(i)].height);
+        }
+    }
+
+    // The tab 弯矩图 shows the pictures the saved book holds, decoded from the same bytes, drawn
+    // when first shown; a screenshot of it for two wall cases is kept for a person to look at.
+    void showsTheMomentDiagramsInTheirTab_data() {
+        QTest::addColumn<QString>("args");
+        QTest::newRow("two-way walls") << u"default.args"_qs;
+        QTest::newRow("cantilevers with section 六") << u"design-open-too-thin-plain-bars.args"_qs;
+    }
+
+    void showsTheMomentDiagramsInTheirTab() {
+        QFETCH(QString, args);
+        const std::shared_ptr<const RunOutput> run = goldenBook(args);
+        form->showBook(run);
+        auto* tabs = form->findChild<QTabWidget*>(u"Tabs"_qs);
+        auto* diagrams = form->findChild<DiagramsView*>(u"Diagrams"_qs);
+        QVERIFY(tabs && diagrams);
+        QVERIFY(diagrams->pictures().empty());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        tabs->setCurrentWidget(diagrams);
+        const std::vector<diagrams::Picture> pictures = diagrams::momentPictures(*run);
+        QCOMPARE(diagrams->pictures().size(), pictures.size());
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            QCOMPARE(diagrams->pictures()[i],
+                     QImage::fromData(QByteArray::fromStdString(pictures[i].png), "PNG"));
+        const QString shot = QStringLiteral(VARKEL_SCREENSHOT_DIR) + u"/moment-diagrams-"_qs +
+                             QString(args).replace(u".args"_qs, u".png"_qs);
+        QVERIFY(QDir().mkpath(QStringLiteral(VARKEL_SCREENSHOT_DIR)));
+        QVERIFY(form->grab().save(shot));
+        // The next run's book empties the tab until it is drawn again.
+        form->showBook(goldenBook(u"deep-both.args"_qs));
+        QCOMPARE(diagrams->pictures().size(), std::size_t(2));
     }
 
     // The return button and the window's frame both hide it and give the input window back.

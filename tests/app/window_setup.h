@@ -5,6 +5,7 @@
 
 #include "app/fonts.h"
 #include "app/resources.h"
+#include "calc/fields.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +45,18 @@ template <typename W> W* shownWindow() {
             found = candidate;
         }
     return found;
+}
+
+// Delivers the events as they come, waiting for each, until done() holds: the test waits for
+// what it waits for, however slow or busy the machine. One that never comes is ctest's timeout.
+template <typename Done> void waitUntil(Done done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// How a message names a field: "池壁厚度 h4 (mm)".
+inline QString fieldTitleOf(const QString& name) {
+    return QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
 }
 
 template <typename W> W* child(QWidget* parent, const char* name) {

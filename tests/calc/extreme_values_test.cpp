@@ -41,8 +41,8 @@ TEST(FixedText, SubnormalsReadBackAsZeroWithTheirSign) {
     for (const double x : {limits::denorm_min(), 2 * limits::denorm_min(), limits::min()}) {
         for (const int width : {3, 4, 5, 6}) {
             const std::string zeros(static_cast<std::size_t>(width - 2), '0');
-            EXPECT_EQ(store("Q", x, width).text, "0." + zeros) << x;
-            const Fixed negative = store("Q", -x, width);
+            EXPECT_EQ(cutToWidth("Q", x, width).text, "0." + zeros) << x;
+            const Fixed negative = cutToWidth("Q", -x, width);
             EXPECT_EQ(negative.text, "-0." + zeros.substr(1)) << -x;
             EXPECT_EQ(negative.val, 0) << -x;
         }
@@ -56,12 +56,12 @@ struct SubnormalRun {
     const char* text;
 };
 
-// Fields whose quantities are the smallest negative subnormal itself: the run ends in a report
-// or an error, as for any other number.
-TEST(Run, SmallestNegativeSubnormalQuantities) {
+// Fields whose quantities are the smallest subnormal itself: the run ends in a report or an
+// error, as for any other number. (A field below 0 is refused before: these are positive.)
+TEST(Run, SmallestSubnormalQuantities) {
     const SubnormalRun cases[] = {
-        {"Pg = P1 + ht * 18", {.ht = "0", .P1 = "-4.9e-324"}, &Quantities::Pg, "-0.00"},
-        {"H / H0", {.H = "-1e-320"}, &Quantities::HH0, "-0."},
+        {"Pg = P1 + ht * 18", {.ht = "0", .P1 = "4.9e-324"}, &Quantities::Pg, "0.000"},
+        {"H / H0", {.H = "1e-320"}, &Quantities::HH0, "0.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,16 +92,23 @@ TEST(ReadNumber, TextsWhoseNearestDoubleIsZeroReadAsZero) {
         EXPECT_FALSE(readNumber(text)) << text;
 }
 
-// Such a field goes on as "0" would, up to the divisor it makes zero.
+// Such a field goes on as "0" would: refused where 0 lies outside the range, and computed as 0
+// where it lies inside.
 TEST(Run, AFieldWhoseNearestDoubleIsZeroRunsAsZero) {
     for (const char* text : {"1e-400", "1e-324"}) {
-        Fields tiny, zero;
+        Fields tiny;
         tiny.B = text;
-        zero.B = "0";
-        const RunResult a = runCalculation(tiny, "d"), b = runCalculation(zero, "d");
-        ASSERT_FALSE(b.ok());
-        EXPECT_EQ(a.error().message, b.error().message) << text;
-        EXPECT_EQ(a.error().field, "B") << text;
+        const RunResult r = runCalculation(tiny, "d");
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message,
+                  std::string("输入错误：水池宽度 B (mm) 必须大于 0，而不是“") + text + "”");
+        EXPECT_EQ(r.error().field, "B") << text;
+
+        Fields thin, zero;
+        thin.ht = text;
+        zero.ht = "0";
+        EXPECT_EQ(preparePool(thin).q.Pg.text, preparePool(zero).q.Pg.text) << text;
+        EXPECT_EQ(preparePool(thin).q.Pt2.text, preparePool(zero).q.Pt2.text) << text;
     }
 }
 

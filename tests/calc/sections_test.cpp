@@ -1,9 +1,12 @@
 #include "calc/pool.h"
+#include "calc/sections.h"
 #include "report_lines.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,8 +66,6 @@ TEST(Bearing, ItemNumbersFollowTheColumnItem) {
          "    ( 11 )地基反力R0 = Pg + G / AR1 + Pwg + Pd"},
         {"0", false, "    ( 3 )池顶荷载Pg = P1 + ht * 18 ",
          "    ( 10 )地基反力R0 = Pg + G / AR1 + Pwg + Pd"},
-        {"-1", false, "    ( 4 )池顶荷载Pg = P1 + ht * 18 ",
-         "    ( 11 )地基反力R0 = Pg + G / AR1 + Pwg + Pd"},
     };
     for (const auto& c : cases) {
         Fields f;
@@ -109,12 +110,6 @@ TEST(AntiFloating, NoColumnsSkipsTheLocalCheck) {
     const Lines lines = reportOf(f);
     EXPECT_EQ(between(lines, sectionThree, sectionFour),
               (Lines{sectionThree, "         池内无支柱,不需验算"}));
-}
-
-TEST(AntiFloating, NegativeColumnCountWritesOnlyTheLocalHeading) {
-    Fields f;
-    f.n1 = "-1";
-    EXPECT_EQ(between(reportOf(f), sectionThree, sectionFour), Lines{sectionThree});
 }
 
 TEST(AntiFloating, NoSlabProjectionDropsTheBackfillLines) {
@@ -180,20 +175,20 @@ TEST(WallLoads, DryGroundUsesTheFirstBottomPressureLines) {
 
 // The local check's difference is a 32-bit integer operation like the rounded quantities: when
 // it cannot be held the run stops with it named, instead of a verdict from a wrapped number.
+// No pool whose fields lie in their ranges comes near it, but the difference is held as G1 and
+// Fw1 are, and the run would stop rather than wrap it.
 TEST(AntiFloating, LocalDifferenceBeyondThirtyTwoBitsStopsTheRun) {
-    Fields f;
-    f.H = "1000";
-    f.B = "1000";
-    f.h4 = "0";
-    f.C1 = "91.6";
-    f.h1 = "-2.1e11";
-    f.n1 = "1350000000";
-    f.Hd = "500";
-    const RunResult r = runCalculation(f, "d");
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().message.rfind("计算中断：", 0), 0u) << r.error().message;
-    EXPECT_NE(r.error().message.find("G1 - Fw1"), std::string::npos) << r.error().message;
-    EXPECT_EQ(r.error().field, "");
+    Pool p = preparePool(Fields{});
+    p.q.G1 = std::numeric_limits<std::int32_t>::max();
+    p.q.Fw1 = -1;
+    try {
+        localAntiFloatingVerdict(p);
+        ADD_FAILURE() << "the difference was taken";
+    } catch (const RunStopped& stopped) {
+        EXPECT_EQ(stopped.error.message.rfind("计算中断：", 0), 0u) << stopped.error.message;
+        EXPECT_NE(stopped.error.message.find("G1 - Fw1"), std::string::npos);
+        EXPECT_EQ(stopped.error.field, "");
+    }
 }
 
 // The date text is the one text of the book that is not the program's own: one that GBK cannot

@@ -30,7 +30,7 @@ TEST(WallSummary, KeepsTheFirstPrintedMomentOfTheLargestMagnitude) {
     for (const auto& c : cases) {
         WallSummary w;
         for (const Seen& s : c.printed)
-            w.consider(s.name, store(s.name, s.value, 5));
+            w.consider(s.name, cutToWidth(s.name, s.value, 5));
         ASSERT_TRUE(w.largest);
         EXPECT_EQ(w.largest->name, c.largest);
     }
@@ -39,15 +39,15 @@ TEST(WallSummary, KeepsTheFirstPrintedMomentOfTheLargestMagnitude) {
 // A two-way wall is written in two steps; its second part may hold the larger moment, or no
 // moment and only the sentence that points to the H wall.
 TEST(WallSummary, MergesTheSecondPartOfAWall) {
-    WallSummary outside{WallCase::TwoWay, Moment{"Mx0", store("Mx0", -5.34, 5)}, false};
-    WallSummary inside{WallCase::TwoWay, Moment{"Mx316w", store("Mx316w", -5.52, 5)}, false};
+    WallSummary outside{WallCase::TwoWay, Moment{"Mx0", cutToWidth("Mx0", -5.34, 5)}, false};
+    WallSummary inside{WallCase::TwoWay, Moment{"Mx316w", cutToWidth("Mx316w", -5.52, 5)}, false};
     WallSummary w;
     w.merge(outside);
     w.merge(inside);
     EXPECT_EQ(w.wallCase, WallCase::TwoWay);
     EXPECT_EQ(w.largest->name, "Mx316w");
     EXPECT_EQ(w.largest->value.text, "-5.52");
-    w.merge({WallCase::TwoWay, Moment{"Mx", store("Mx", 5.52, 5)}, true});
+    w.merge({WallCase::TwoWay, Moment{"Mx", cutToWidth("Mx", 5.52, 5)}, true});
     EXPECT_EQ(w.largest->name, "Mx316w"); // an equal magnitude later does not replace it
     EXPECT_TRUE(w.refersToH);
     WallSummary sentenceOnly;

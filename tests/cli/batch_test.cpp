@@ -67,7 +67,7 @@ const std::vector<Pool>& variedPools() {
         {"tall-wide-moments", {{"H", "30000"}, {"B", "27000"}, {"H0", "12000"}}},
         {"no-columns", {{"n1", "0"}}},
         {"no-columns-dry", {{"n1", "0"}, {"a1", "0"}, {"Hd", "0"}}},
-        {"negative-columns", {{"C1", "0"}, {"n1", "-1"}, {"R", "46"}, {"D1", "20"}}},
+        {"no-projection-no-columns", {{"C1", "0"}, {"n1", "0"}, {"R", "46"}, {"D1", "20"}}},
         {"bearing-short", {{"R", "40"}}},
         {"bearing-tie", {{"R", "46"}}},
         {"bearing-just", {{"R", "46.5"}}},
@@ -322,8 +322,8 @@ TEST(Batch, BooksAreTheSingleRunsBytesAndTheSummaryAgreesWithThem) {
     for (const char* v :
          {"一.地基承载力=满足", "一.地基承载力=不足", "二.整体抗浮=满足", "二.整体抗浮=不足",
           "二.整体抗浮=不需验算", "三.局部抗浮=满足", "三.局部抗浮=不足", "三.局部抗浮=不需验算",
-          "三.局部抗浮=无支柱", "三.局部抗浮=", "H边工况=深池", "H边工况=双向板", "H边工况=挡土墙",
-          "B边工况=深池", "B边工况=双向板", "B边工况=挡土墙"})
+          "三.局部抗浮=无支柱", "H边工况=深池", "H边工况=双向板", "H边工况=挡土墙", "B边工况=深池",
+          "B边工况=双向板", "B边工况=挡土墙"})
         EXPECT_GT(seen[v], 0) << v;
 }
 
@@ -335,8 +335,10 @@ struct BadRow {
 TEST(Batch, BadRowsAreReportedWithTheirRowNumberAndTheOthersDone) {
     const BadRow rows[] = {
         {"ok-1,3000,500", nullptr},
-        {"letter,3000x,500", "水池长度(mm)= (H) 的内容“3000x”不是数"},
-        {"dry-below,3000,-500", "(Hd) 不能为负数"},
+        {"letter,3000x,500", "水池长度 H (mm) 的内容“3000x”不是数"},
+        {"dry-below,3000,-500", "高于底板 Hd (mm) 必须不小于 0，而不是“-500”"},
+        {"negative,-3000,500", "水池长度 H (mm) 必须大于 0，而不是“-3000”"},
+        {"too-long,1e308,500", "水池长度 H (mm) 必须不大于 200000，而不是“1e308”"},
         {"short,3000", "有 2 格，表头有 3 格"},
         {"../x,3000,500", "编号“../x”不能作文件名"},
         {"OK-1,4000,500", "编号“OK-1”与第 2 行的编号相同"},
@@ -352,9 +354,9 @@ TEST(Batch, BadRowsAreReportedWithTheirRowNumberAndTheOthersDone) {
     const Batched b = runTable(dir.path(), table, 3);
     EXPECT_EQ(b.outcome.status, exitBadInput);
     EXPECT_EQ(b.outcome.books, 3u);
-    EXPECT_EQ(b.outcome.refused, 7u);
-    ASSERT_EQ(b.messages.size(), 8u);
-    EXPECT_EQ(b.messages.back(), "7 行因输入有误未能计算（共 10 行），见 summary.csv");
+    EXPECT_EQ(b.outcome.refused, 9u);
+    ASSERT_EQ(b.messages.size(), 10u);
+    EXPECT_EQ(b.messages.back(), "9 行因输入有误未能计算（共 12 行），见 summary.csv");
     const Summary s = readSummary(dir.filePath("out/summary.csv"));
     ASSERT_EQ(s.rows.size(), std::size(rows));
     std::size_t message = 0;

@@ -146,6 +146,7 @@ TEST(UseInputSet, NameTextAndDesignGoOnTopOfTheFile) {
     file.design->settings.concrete = "C25";
     file.design->settings.bar = "14";
     file.otherMembers = {{"note", "\"x\""}};
+    file.project.item = "1# 清水池";
     ParseResult r = parseArguments({"B=4000", "bar=16", "--design", "--input", "f.varkel"});
     ASSERT_TRUE(r.ok()) << r.error().message;
     useInputSet(*r, file);
@@ -160,6 +161,7 @@ TEST(UseInputSet, NameTextAndDesignGoOnTopOfTheFile) {
     EXPECT_TRUE(saved.design->sectionSix);
     EXPECT_EQ(saved.design->settings, r->run.settings);
     EXPECT_EQ(saved.otherMembers, file.otherMembers);
+    EXPECT_EQ(saved.project, file.project);
 
     // A file's section 六 stays on without --design.
     file.design->sectionSix = true;

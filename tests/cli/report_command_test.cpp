@@ -102,18 +102,28 @@ TEST(ReportCommand, WritesEveryGoldenReportFromItsArguments) {
 struct RefusedCase {
     QStringList args;
     int status;
-    const char* err; // a part the stderr text must hold
+    std::string err; // a part the stderr text must hold
 };
 
 // A refused command writes no report anywhere: stdout stays empty and an old -o file stays.
 TEST(ReportCommand, RefusedCommandsWriteNothing) {
     const RefusedCase cases[] = {
-        {{"H0=abc"}, 2, "池壁高度(mm)= (H0)"},
+        {{"H0=abc"}, 2, "池壁高度 H0 (mm)"},
         {{"H0=abc"}, 2, "“abc”"},
         {{"H0=24=00"}, 2, "“24=00”"}, // the text after the first "=" arrives whole
-        {{"H0="}, 2, "(H0)"},
+        {{"H0="}, 2, "池壁高度 H0 (mm)"},
         {{"H0=24\r\n00"}, 2, "24\\r\\n00"}, // still one line
-        {{"Hd=-1"}, 2, "(Hd)"},
+        {{"Hd=-1"}, 2, "高于底板 Hd (mm) 必须不小于 0，而不是“-1”"},
+        // A number that no pool can have.
+        {{"h4=-200"}, 2, "输入错误：池壁厚度 h4 (mm) 必须大于 0，而不是“-200”"},
+        {{"H=-1000"}, 2, "水池长度 H (mm) 必须大于 0"},
+        {{"H=1e308"}, 2, "水池长度 H (mm) 必须不大于 200000"},
+        {{"ht=-500"}, 2, "覆土厚度 ht (mm) 必须不小于 0"},
+        {{"Kf=0"}, 2, "抗浮安全系数 Kf 必须不小于 1.0，而不是“0”"},
+        {{"n1=2.5"}, 2, "支柱数 n1 必须是整数"},
+        {{"n1=-1"}, 2, "支柱数 n1 必须不小于 0"},
+        {{"D1=90"}, 2, "土壤内摩擦角 D1 (°) 必须小于 90"},
+        {{"H=" + QString(100 * 1024, 'x')}, 2, "的内容“" + std::string(80, 'x') + "…”不是数"},
         {{"Nope=1"}, 64, "“Nope”"},
         {{"--bogus"}, 64, "“--bogus”"},
         {{"--encoding", "latin1"}, 64, "“latin1”"},
@@ -122,12 +132,12 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
         {{"-o", ""}, 64, "-o 的参数不能为空"},
         {{"cover=5"}, 2, "保护层厚度 c (mm) (cover) 须在 15 到 100 之间，而不是“5”"},
         {{"--design", "bar=11"}, 2, "(bar)"},
-        {{"--design", "outer=横向", "H0=abc"}, 2, "(H0)"}, // the fields first
+        {{"--design", "outer=横向", "H0=abc"}, 2, "池壁高度 H0 (mm)"}, // the fields first
         {{"Cover=35"}, 64, "“Cover”"},
         {{"--input", ""}, 64, "--input 的参数不能为空"},
         {{"--input", "/no/such/pool.varkel"},
          2,
-         "无法打开输入文件“/no/such/pool.varkel”：文件不存在"},
+         "无法打开输入文件“/no/such/pool.varkel”：文件或文件夹不存在"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -189,6 +199,12 @@ TEST(ReportCommand, HelpGoesToStdoutWithStatusZero) {
     const Outcome r = runReport({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("用法"), std::string::npos);
+    // Each field with its default and its range.
+    EXPECT_NE(r.out.find("\n  h4  池壁厚度(mm)  200  大于 0，不大于 5000 mm\n"), std::string::npos);
+    EXPECT_NE(
+        r.out.find(
+            "\n  Kf  抗浮安全系数  1.10  不小于 1.0，不大于 10（高于底板 Hd 为 0 时不检查）\n"),
+        std::string::npos);
     EXPECT_TRUE(r.err.empty());
 }
 

@@ -306,7 +306,7 @@ TEST(SectionSix, ARejectedTrialIsOneLineAndALargerBarRestartsTheSteps) {
                   "                Φ12@150：As,prov = 754(mm^2) < As,req = 1083(mm^2)",
                   "                Φ12@125：As,prov = 905(mm^2) < As,req = 1083(mm^2)",
                   "                Φ12@100：As,prov = 1131(mm^2)，wmax = 0.221 mm > wlim = 0.20 mm",
-                  "                Φ12 各间距均不满足，改用Φ14",
+                  "                Φ12 各间距均未通过，改用Φ14",
                   "           ( 10 )截面有效高度h0 = h - c - d / 2",
                   "                                = 250 - 35 - 14 / 2",
                   "                                = 208(mm)",

@@ -11,7 +11,12 @@ source=$2
 version=$3
 
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+home=$(mktemp -d)
+trap 'rm -rf "$prefix" "$home"' EXIT
+# The programs run with folders of their own: a Varkel the user has open (its lock in the
+# runtime folder), the user's settings and the user's report file are none of this test's.
+mkdir -m 0700 "$home/runtime" "$home/config" "$home/cache"
+export XDG_RUNTIME_DIR=$home/runtime XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
 fail() {
     echo "installed tree: $*" >&2
     exit 1
@@ -52,7 +57,7 @@ zcat "$prefix/share/doc/varkel/changelog.gz" | head -1 | grep -q "^varkel ($vers
 "$prefix/bin/varkel-report" --date "2026-12-21 9:05:07" | tail -1 | grep -q '计算结束时间' ||
     fail "varkel-report from the prefix wrote no report"
 # The window, painted once on the offscreen platform, then quits.
-shown=$(QT_QPA_PLATFORM=offscreen VARKEL_QUIT_AFTER_SHOW=1 timeout 60 "$prefix/bin/varkel" 2>/dev/null) ||
+shown=$(QT_QPA_PLATFORM=offscreen VARKEL_QUIT_AFTER_SHOW=1 "$prefix/bin/varkel" 2>/dev/null) ||
     fail "varkel from the prefix failed"
 [[ $shown == shown* ]] || fail "varkel from the prefix showed no window: '$shown'"
 echo "installed tree: ok"

@@ -15,6 +15,7 @@
 namespace varkel::io {
 namespace {
 
+using namespace std::string_literals;
 using testing_files::put;
 using testing_files::readAll;
 
@@ -185,22 +186,125 @@ struct Refusal {
 
 const std::string head = R"({"format": "varkel-pool", "version": 1, )";
 
+// Each case is refused, its message holding every part and none of the JSON library's English.
+template <std::size_t N> void expectRefused(const Refusal (&cases)[N]) {
+    for (const auto& c : cases) {
+        const Result<InputSet> r = parseInputSet(c.bytes);
+        ASSERT_FALSE(r.ok()) << c.what;
+        const std::string& message = r.error().message;
+        for (const auto& part : c.says)
+            EXPECT_NE(message.find(part), std::string::npos)
+                << c.what << ": \"" << part << "\" not in: " << message;
+        for (const char* english : {"syntax", "expected", "invalid", "parse", "literal"})
+            EXPECT_EQ(message.find(english), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(r.error().field, c.field) << c.what;
+    }
+}
+
+// The JSON library reads a number as a double or an integer and would write it back its own way;
+// an other member's number keeps the text it was written with, as every text in the file does.
+TEST(InputFile, KeepsEachNumberOfAnOtherMemberAsWritten) {
+    for (const char* number : {"-0", "2.50", "1E5", "-0.0", "1e-7", "0.1000000000000000055511",
+                               "99999999999999999999999", "-99999999999999999999999",
+                               "18446744073709551615", "-9223372036854775808", "7"}) {
+        SCOPED_TRACE(number);
+        const std::string text = number;
+        const Result<InputSet> read = parseInputSet(head + "\"x\": " + text + ", \"y\": {\"z\": [" +
+                                                    text + ", \"" + text + "\", " + text + "]}}");
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        ASSERT_EQ(read->otherMembers.size(), 2u);
+        EXPECT_EQ(read->otherMembers[0].json, text);
+        EXPECT_EQ(read->otherMembers[1].json, "{\n  \"z\": [\n    " + text + ",\n    \"" + text +
+                                                  "\",\n    " + text + "\n  ]\n}");
+        const Result<std::string> saved = formatInputSet(*read);
+        ASSERT_TRUE(saved.ok()) << saved.error().message;
+        EXPECT_NE(saved->find("\n  \"x\": " + text + ",\n"), std::string::npos) << *saved;
+        EXPECT_NE(saved->find("\n      " + text + "\n    ]"), std::string::npos) << *saved;
+        const Result<InputSet> again = parseInputSet(*saved);
+        ASSERT_TRUE(again.ok()) << again.error().message;
+        EXPECT_EQ(again->otherMembers, read->otherMembers);
+    }
+    // A message shows a number as the file writes it too.
+    const Refusal cases[] = {
+        {"version", R"({"format": "varkel-pool", "version": 1.50})", {"文件中是 1.50"}},
+        {"newer version", R"({"format": "varkel-pool", "version": 20})", {"文件的版本 20 比"}},
+        {"field", head + R"("fields": {"H": 3E3}})", {"文件中是 3E3"}, "H"},
+        {"setting", head + R"("design": {"gamma": 1.270}})", {"文件中是 1.270"}, "gamma"},
+        {"a number after others",
+         head + R"("x": [1.0, 2.0], "fields": {"B": "1", "H": -0}})",
+         {"文件中是 -0"},
+         "H"},
+    };
+    expectRefused(cases);
+}
+
 TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
     std::string deep = head + "\"layers\": ";
     for (int i = 0; i < 200; ++i)
         deep += "[";
+    const std::string goodFile = head + "\"fields\": {}}";
     const Refusal cases[] = {
-        {"empty", "", {"不是有效的 JSON", "第 1 行第 1 列"}},
+        {"empty", "", {"第 1 行第 1 个字符：不是合法的 JSON（文件是空的）"}},
+        {"blanks and a byte-order mark", "\xEF\xBB\xBF \n", {"（文件是空的）"}},
+        // At the comma, not at the bracket after it.
         {"trailing comma",
          "{\"format\": \"varkel-pool\",\n  \"version\": 1,\n  \"fields\": {\"H\": \"3000\",}}",
-         {"不是有效的 JSON", "第 3 行第 26 列", "expected string literal"}},
-        // The parser stops at the end of the token that does not fit, here "version".
-        {"columns count characters", "{\"format\": \"水池\" \"version\": 1}", {"第 1 行第 25 列"}},
-        {"cut short", "{\"format\": \"varkel-pool\",\n", {"第 2 行第 1 列", "end of input"}},
-        {"line break in a string", "{\"fields\": {\"H\": \"30\n00\"}}", {"第 1 行第 21 列"}},
-        {"not UTF-8", "{\"fields\": {\"H\": \"\xFF\"}}", {"不是有效的 JSON", "UTF-8"}},
-        {"comment", head + "// H\n\"fields\": {}}", {"不是有效的 JSON", "第 1 行第 41 列"}},
-        {"two values", head + "\"fields\": {}} {}", {"不是有效的 JSON", "expected end of input"}},
+         {"第 3 行第 25 个字符：不是合法的 JSON（多余的逗号）"}},
+        {"trailing comma in an array",
+         head + "\"x\": [1, 2 ,\n]}",
+         {"第 1 行第 52 个字符", "（多余的逗号）"}},
+        // At the start of the token out of place, counting characters.
+        {"columns count characters",
+         "{\"format\": \"水池\" \"version\": 1}",
+         {"第 1 行第 17 个字符：不是合法的 JSON（缺少逗号或“}”）"}},
+        {"missing comma in an array", "[1 22]", {"第 1 行第 4 个字符", "（缺少逗号或“]”）"}},
+        {"wrong closing bracket", "{\"a\": 1]", {"第 1 行第 8 个字符", "（缺少逗号或“}”）"}},
+        {"key without quotes", "{1: 2}", {"第 1 行第 2 个字符", "（对象的键须是带双引号的文本）"}},
+        {"no colon", "{\"a\" 1}", {"第 1 行第 6 个字符", "（键之后缺少冒号）"}},
+        {"no value", "{\"a\": }", {"第 1 行第 7 个字符", "（此处缺少一个值）"}},
+        {"cut short",
+         "{\"format\": \"varkel-pool\",\n",
+         {"第 2 行第 1 个字符", "（文件在此处意外结束）"}},
+        {"no closing quote", "{\"a\": \"abc", {"第 1 行第 11 个字符", "（文本缺少结尾的引号）"}},
+        // At the character that cannot stand there.
+        {"line break in a string",
+         "{\"fields\": {\"H\": \"30\n00\"}}",
+         {"第 1 行第 21 个字符", "（文本中不能直接换行，须写作 \\n）"}},
+        {"tab in a string", "[\"a\tb\"]", {"第 1 行第 4 个字符", "（文本中不能直接有控制字符"}},
+        {"not UTF-8",
+         "{\"fields\": {\"H\": \"\xFF\"}}",
+         {"第 1 行第 19 个字符", "（不是 UTF-8 编码的文字）"}},
+        {"half a byte-order mark", "\xEF\xBB{}", {"（字节顺序标记不完整）"}},
+        {"comment",
+         head + "// H\n\"fields\": {}}",
+         {"第 1 行第 41 个字符", "（JSON 中不能有注释）"}},
+        {"single quotes", "{\"a\": 'x'}", {"第 1 行第 7 个字符", "（文本须用双引号）"}},
+        {"no such literal", "[tru]", {"（此处只能是 true、false、null、数字或带双引号的文本）"}},
+        {"bad number", "[1.]", {"第 1 行第 4 个字符", "（数字的写法有误）"}},
+        {"number too large", "[0, 1e999]", {"第 1 行第 5 个字符", "（数字超出范围）"}},
+        {"bad escape", "[\"\\x\"]", {"（文本中的反斜杠转义无效）"}},
+        {"short unicode escape", "[\"\\u12\"]", {"（文本中的反斜杠转义无效）"}},
+        {"lone surrogate", "[\"\\ud800\"]", {"（文本中的 \\u 代理对不成对）"}},
+        {"two values", goodFile + " {}", {"第 1 行第 55 个字符", "（JSON 值之后还有多余的内容）"}},
+        {"text after the value",
+         goodFile + "x",
+         {"第 1 行第 54 个字符", "（JSON 值之后还有多余的内容）"}},
+        // The parser would end the text at a NUL byte and take what stands before it.
+        {"NUL after the format",
+         R"({"format":"varkel-pool","version":1})"
+         "\0"
+         R"(,"fields":{"H":"9999"},"keepme":"important"})"s,
+         {"第 1 行第 37 个字符：含有空字符"}},
+        {"NUL and garbage after a whole file",
+         goodFile + "\0garbage"s,
+         {"第 1 行第 54 个字符：含有空字符"}},
+        {"NUL in a string", head + "\"fields\": {\"H\": \"3\0\"}}"s, {"含有空字符"}},
+        {"UTF-16 with a mark",
+         "\xFF\xFE{\0}\0"s,
+         {"文件的编码是 UTF-16（小端）：请把文件另存为 UTF-8"}},
+        {"UTF-16 without a mark", "\0{\0}"s, {"文件的编码是 UTF-16（大端）"}},
+        {"UTF-32 with a mark", "\0\0\xFE\xFF\0\0\0{\0\0\0}"s, {"文件的编码是 UTF-32（大端）"}},
+        {"UTF-32 without a mark", "{\0\0\0}\0\0\0"s, {"文件的编码是 UTF-32（小端）"}},
         {"too deep", deep, {"嵌套超过 128 层"}},
         {"top is an array", "[{\"format\": \"varkel-pool\"}]", {"顶层不是 JSON 对象"}},
         {"top is a string", "\"varkel-pool\"", {"顶层不是 JSON 对象"}},
@@ -225,10 +329,16 @@ TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
         {"fields an array", head + R"("fields": ["3000"]})", {"“fields”应为 JSON 对象"}},
         {"number",
          head + R"("fields": {"B": "3000", "H0": 2400}})",
-         {"池壁高度(mm)= (H0) 的值应为带引号的文本，文件中是 2400"},
+         {"池壁高度 H0 (mm) 的值应为带引号的文本，文件中是 2400"},
          "H0"},
-        {"null", head + R"("fields": {"Kf": null}})", {"(Kf)", "文件中是 null"}, "Kf"},
-        {"object", head + R"("fields": {"R": {"v": "90"}}})", {"(R)", "文件中是 {…}"}, "R"},
+        {"null",
+         head + R"("fields": {"Kf": null}})",
+         {"抗浮安全系数 Kf 的值", "文件中是 null"},
+         "Kf"},
+        {"object",
+         head + R"("fields": {"R": {"v": "90"}}})",
+         {"地基容许承载力 R (KPa) 的值", "文件中是 {…}"},
+         "R"},
         {"unknown key",
          head + R"("fields": {"HO": "2400"}})",
          {"“fields”中的“HO”不是字段名",
@@ -254,14 +364,7 @@ TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
          head + "\"fields\": {}}" + std::string(inputFileMaxBytes, ' '),
          {"文件大于 1 MiB"}},
     };
-    for (const auto& c : cases) {
-        const Result<InputSet> r = parseInputSet(c.bytes);
-        ASSERT_FALSE(r.ok()) << c.what;
-        for (const auto& part : c.says)
-            EXPECT_NE(r.error().message.find(part), std::string::npos)
-                << c.what << ": \"" << part << "\" not in: " << r.error().message;
-        EXPECT_EQ(r.error().field, c.field) << c.what;
-    }
+    expectRefused(cases);
 }
 
 TEST(ParseInputSet, TakesAFileOfExactlyOneMiB) {
@@ -282,13 +385,20 @@ TEST(FormatInputSet, RefusesWhatItCouldNotReadBack) {
         const char* says;
         std::string field;
     } cases[] = {
-        {"text not UTF-8", {notUtf8, {}, {}, {}}, "(P1) 的文本不是有效的 UTF-8", "P1"},
+        {"text not UTF-8",
+         {notUtf8, {}, {}, {}},
+         "池顶活荷载 P1 (KN/m2) 的文本不是有效的 UTF-8",
+         "P1"},
         {"over 1 MiB", {huge, {}, {}, {}}, "大于 1 MiB", ""},
         {"member named fields", {{}, {}, {{"fields", "{}"}}, {}}, "\"fields\"", ""},
         {"member twice", {{}, {}, {{"layers", "{}"}, {"layers", "1"}}, {}}, "\"layers\"", ""},
         {"member not JSON", {{}, {}, {{"layers", "{"}}, {}}, "不是一个 JSON 值", ""},
         {"member two values", {{}, {}, {{"layers", "1 2"}}, {}}, "不是一个 JSON 值", ""},
-        {"member with a key twice", {{}, {}, {{"layers", R"({"a":1,"a":2})"}}, {}}, "“a”重复", ""},
+        {"member with a key twice",
+         {{}, {}, {{"layers", R"({"a":1,"a":2})"}}, {}},
+         "“layers”中的键“a”出现了不止一次",
+         ""},
+        {"member cut at a NUL", {{}, {}, {{"layers", "1\0x"s}}, {}}, "含有空字符", ""},
     };
     for (const auto& c : cases) {
         const Result<std::string> r = formatInputSet(c.set);
@@ -310,8 +420,8 @@ TEST(ReadInputFile, MessagesNameTheFile) {
     } cases[] = {
         {"beam.varkel", "不是 Varkel 水池输入文件"},
         {"big.varkel", "文件大于 1 MiB"},
-        {"folder.varkel", "这是文件夹"},
-        {"missing.varkel", "文件不存在"},
+        {"folder.varkel", "：是文件夹"},
+        {"missing.varkel", "：文件或文件夹不存在"},
     };
     for (const auto& c : cases) {
         const Result<InputSet> r = readInputFile(path(dir, c.name));
@@ -497,17 +607,10 @@ TEST(ParseInputSet, RefusesADesignObjectThatIsNotOneOfThisProgram) {
          {"顶层的键“design”出现了不止一次"}},
         {"fields before design",
          head + R"("design": {"cover": 1}, "fields": {"H": 1}})",
-         {"(H) 的值应为带引号的文本"},
+         {"水池长度 H (mm) 的值应为带引号的文本"},
          "H"},
     };
-    for (const auto& c : cases) {
-        const Result<InputSet> r = parseInputSet(c.bytes);
-        ASSERT_FALSE(r.ok()) << c.what;
-        for (const auto& part : c.says)
-            EXPECT_NE(r.error().message.find(part), std::string::npos)
-                << c.what << ": \"" << part << "\" not in: " << r.error().message;
-        EXPECT_EQ(r.error().field, c.field) << c.what;
-    }
+    expectRefused(cases);
 }
 
 TEST(FormatInputSet, RefusesADesignObjectItCouldNotReadBack) {
@@ -532,6 +635,103 @@ TEST(FormatInputSet, RefusesADesignObjectItCouldNotReadBack) {
             << c.what << ": " << r.error().message;
         EXPECT_EQ(r.error().field, c.field) << c.what;
     }
+}
+
+// The project object: the texts of a book handed in, after the design object and before the
+// members this program does not know; a file without any keeps its old bytes.
+TEST(InputFile, KeepsTheProjectTextsInAnObjectOfTheirOwn) {
+    InputSet set{Fields{}, {}, {{"note", "\"x\""}}, someChoice()};
+    set.project = {"某水厂扩建工程", "1# 清水池", "张三", "", "王五"};
+    const Result<std::string> bytes = formatInputSet(set);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    const std::string tail = R"(    "outer": "竖向",
+    "dT": "0"
+  },
+  "project": {
+    "project": "某水厂扩建工程",
+    "item": "1# 清水池",
+    "designer": "张三",
+    "checker": "",
+    "approver": "王五"
+  },
+  "note": "x"
+}
+)";
+    ASSERT_GE(bytes->size(), tail.size());
+    EXPECT_EQ(bytes->substr(bytes->size() - tail.size()), tail);
+    const Result<InputSet> back = parseInputSet(*bytes);
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    EXPECT_EQ(back->project, set.project);
+    EXPECT_EQ(back->otherMembers, set.otherMembers);
+
+    // Without texts there is no object, and an object without some takes them empty, silently.
+    EXPECT_EQ(formatInputSet({}).value(), defaultFile);
+    const Result<InputSet> some = parseInputSet(head + R"("project": {"item": "池"}})");
+    ASSERT_TRUE(some.ok()) << some.error().message;
+    EXPECT_EQ(some->project, (ProjectTexts{"", "池", "", "", ""}));
+    EXPECT_EQ(some->defaulted.size(), fieldCount);
+    EXPECT_FALSE(some->design);
+    EXPECT_TRUE(some->otherMembers.empty());
+}
+
+TEST(ParseInputSet, RefusesAProjectObjectThatIsNotOneOfThisProgram) {
+    const Refusal cases[] = {
+        {"not an object",
+         head + R"("project": "某水厂"})",
+         {"“project”应为 JSON 对象，文件中是 \"某水厂\""}},
+        {"unknown key",
+         head + R"("project": {"name": "某水厂"}})",
+         {"“project”中的“name”不是工程信息的名称；名称有：project、item、designer、checker、approver"}},
+        {"not a string",
+         head + R"("project": {"project": 12}})",
+         {"“project”中的工程名称 (project) 的值应为带引号的文本，文件中是 12"},
+         "project"},
+        {"line break",
+         head + R"("project": {"designer": "张\n三"}})",
+         {"“project”中的计算 (designer) 不能含有控制字符或换行"},
+         "designer"},
+        {"too long",
+         head + "\"project\": {\"checker\": \"" + std::string(61, 'a') + "\"}}",
+         {"“project”中的校对 (checker) 最多 60 个字符"},
+         "checker"},
+        {"not in GBK",
+         head + R"("project": {"approver": "李😀"}})",
+         {"“project”中的审核 (approver) ", "无法用 GBK 编码"},
+         "approver"},
+        {"the first fault in the file's order",
+         head + R"("project": {"item": 1, "x": ""}})",
+         {"子项名称 (item) 的值应为带引号的文本"},
+         "item"},
+        {"key twice",
+         head + R"("project": {"item": "a", "item": "b"}})",
+         {"“project”中的键“item”出现了不止一次"}},
+    };
+    expectRefused(cases);
+
+    InputSet bad;
+    bad.project.item = "池\t1";
+    const Result<std::string> refused = formatInputSet(bad);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("“project”中的子项名称 (item) 不能含有控制字符"),
+              std::string::npos)
+        << refused.error().message;
+    EXPECT_EQ(refused.error().field, "item");
+    const Result<std::string> member = formatInputSet({{}, {}, {{"project", "{}"}}, {}});
+    ASSERT_FALSE(member.ok());
+    EXPECT_NE(member.error().message.find("\"project\""), std::string::npos);
+}
+
+// A design object as files held it before a setting was added: the reader takes the new
+// setting's default and says nothing, since no such file could hold it.
+TEST(ParseInputSet, ADesignObjectOfAnEarlierFileMissesNothing) {
+    const Result<InputSet> read =
+        parseInputSet(head + R"("design": {"section": true, "concrete": "C30", "steel": "HRB400",
+                  "cover": "35", "bar": "12", "wlim": "0.20", "gamma": "1.27", "psiq": "1.0",
+                  "outer": "水平"}})");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_TRUE(read->design);
+    EXPECT_TRUE(read->design->defaulted.empty());
+    EXPECT_EQ(read->design->settings, design::SettingTexts{});
 }
 
 } // namespace

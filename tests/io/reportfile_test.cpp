@@ -36,7 +36,8 @@ TEST_F(ReportFileInCache, BadInputLeavesThePreviousReport) {
     bad.H0 = "abc";
     const Result<RunOutput> run = runToReportFile(bad, "second");
     ASSERT_FALSE(run.ok());
-    EXPECT_NE(run.error().message.find("(H0)"), std::string::npos) << run.error().message;
+    EXPECT_NE(run.error().message.find("池壁高度 H0 (mm)"), std::string::npos)
+        << run.error().message;
     EXPECT_EQ(run.error().field, "H0");
     EXPECT_EQ(readAll(expectedPath()), first);
 }

@@ -1,5 +1,8 @@
-// Every golden book saved as RTF, opened in a real word processor: LibreOffice Writer converts
-// them to PDF and to plain text, and the PDF's glyphs show whether the columns stand straight.
+// Every golden book saved as RTF with its pictures and page texts, opened in a real word
+// processor: LibreOffice Writer converts them to PDF and to plain text; the PDF's glyphs show
+// whether the columns stand straight and what each page carries, and Poppler's pdfimages where
+// the pictures stand.
+#include "golden_args.h"
 #include "io/rtf.h"
 
 #include <QDir>
@@ -31,7 +34,10 @@ constexpr double columnWidth = pointSize / 2; // points: half an em, one column 
 
 struct Book {
     QString name;
-    std::vector<std::string> lines; // UTF-8
+    std::vector<std::string> lines; // UTF-8: the book's, a blank line and the signatures
+    ProjectTexts project;
+    std::size_t picturesAfter = 0; // lines
+    std::vector<diagrams::Picture> pictures;
 };
 
 struct Glyph {
@@ -114,6 +120,43 @@ struct Layout {
     Spread units;                    // the "(" that opens each "(KN" unit
 };
 
+std::u32string inked(const std::string& utf8) {
+    std::u32string out;
+    for (const char32_t c : codePoints(utf8))
+        if (c != U' ' && c != U'\u3000') out += c;
+    return out;
+}
+
+std::u32string text(const PrintedLine& line) {
+    std::u32string out;
+    for (const Glyph& g : line.glyphs)
+        out += g.c;
+    return out;
+}
+
+// The lines of the pages' bodies: each page's header line (when the book has one) and its footer
+// line taken off, as what they read.
+struct Pages {
+    std::vector<PrintedLine> body;
+    std::vector<std::u32string> headers, footers; // one of each per page
+};
+
+Pages pages(const std::vector<PrintedLine>& printed, bool withHeader) {
+    Pages out;
+    for (std::size_t i = 0; i < printed.size();) {
+        std::size_t end = i;
+        while (end < printed.size() && printed[end].page == printed[i].page)
+            ++end;
+        std::size_t first = i;
+        if (withHeader) out.headers.push_back(text(printed[first++]));
+        out.footers.push_back(end > first ? text(printed[end - 1]) : U"");
+        for (std::size_t k = first; k + 1 < end; ++k)
+            out.body.push_back(printed[k]);
+        i = end;
+    }
+    return out;
+}
+
 // Each book line that holds anything must be one printed line with the same characters, each
 // in its column.
 Layout layout(const Book& book, const std::vector<PrintedLine>& printed) {
@@ -124,7 +167,7 @@ Layout layout(const Book& book, const std::vector<PrintedLine>& printed) {
         std::vector<std::size_t> columns;
         std::size_t column = 0;
         for (const char32_t c : codePoints(book.lines[n])) {
-            if (c != U' ') {
+            if (c != U' ' && c != U'\u3000') { // blanks leave no glyph
                 want += c;
                 columns.push_back(column);
             }
@@ -193,19 +236,27 @@ class LibreOfficeReadsTheBooks : public ::testing::Test {
             setUpError_ = "soffice is not in PATH (scripts/install-deps.sh installs it)";
             return;
         }
-        const QDir golden(QStringLiteral(VARKEL_GOLDEN_DIR));
         const QDir dir(dir_->path());
         QStringList rtfs;
-        for (const QString& file : golden.entryList({u"*.tmp"_qs}, QDir::Files)) {
-            QStringDecoder gbk("GBK");
-            QString text = gbk.decode(
-                QByteArray::fromStdString(testing_files::readAll(golden.filePath(file))));
-            text.chop(2); // the last line's CR LF
-            Book book{file.chopped(4), {}};
-            for (const QString& line : text.split(u"\r\n"_qs))
-                book.lines.push_back(line.toStdString());
+        // Every other book carries the project texts; the others have no header and blank
+        // lines to sign on.
+        const ProjectTexts named{"某水厂改造工程", "清水池", "张三", "李四", "王五"};
+        bool withProject = false;
+        for (const auto& args : testing::goldenCases()) {
+            const testing::GoldenCase c = testing::goldenCase(args);
+            const RunResult r = runCalculation(c.fields, "2026-12-21 9:05:07", c.options);
+            if (!r.ok()) {
+                setUpError_ = args.string() + ": " + r.error().message;
+                return;
+            }
+            Book book{QString::fromStdString(args.stem().string()), r->lines(),
+                      withProject ? named : ProjectTexts{}, diagrams::linesBeforePictures(*r),
+                      diagrams::momentPictures(*r)};
+            withProject = !withProject;
             rtfs << dir.filePath(book.name + u".rtf"_qs);
-            testing_files::put(rtfs.back(), rtfDocument(book.lines, {pointSize}));
+            testing_files::put(rtfs.back(), bookRtf(*r, book.project));
+            book.lines.push_back("");
+            book.lines.push_back(signatureLine(book.project));
             books_->push_back(std::move(book));
         }
         const QString profile = dir.filePath(u"profile"_qs);
@@ -253,7 +304,7 @@ TEST_F(LibreOfficeReadsTheBooks, KeepsEveryColumnStraightAndEveryLineWhole) {
     for (const Book& book : *books_) {
         const std::vector<PrintedLine> printed = printedLines(output(book, "pdf"));
         ASSERT_FALSE(printed.empty()) << book.name.toStdString() << ": no text in its PDF";
-        const Layout l = layout(book, printed);
+        const Layout l = layout(book, pages(printed, !pageHeader(book.project).empty()).body);
         std::ostringstream faults;
         for (const std::string& fault : l.faults)
             faults << "\n  " << fault;
@@ -269,7 +320,8 @@ TEST_F(LibreOfficeReadsTheBooks, KeepsEveryColumnStraightAndEveryLineWhole) {
 }
 
 // The text LibreOffice reads is the book's, blank for blank: no six-per-em space beside a blank,
-// nothing for the empty fields between Asian and Latin letters.
+// nothing for the empty fields between Asian and Latin letters; a picture's paragraph reads as
+// an empty line.
 TEST_F(LibreOfficeReadsTheBooks, ReadsEachBookExactly) {
     for (const Book& book : *books_) {
         QFile file(output(book, "txt"));
@@ -277,8 +329,10 @@ TEST_F(LibreOfficeReadsTheBooks, ReadsEachBookExactly) {
         std::string got = file.readAll().toStdString();
         if (got.starts_with("\xEF\xBB\xBF")) got.erase(0, 3);
         std::string want;
-        for (const std::string& line : book.lines)
-            want += line + "\n";
+        for (std::size_t n = 0; n < book.lines.size(); ++n) {
+            if (n == book.picturesAfter) want += std::string(book.pictures.size(), '\n');
+            want += book.lines[n] + "\n";
+        }
         if (got == want) continue;
         std::istringstream a(got), b(want);
         std::string x, y;
@@ -287,6 +341,104 @@ TEST_F(LibreOfficeReadsTheBooks, ReadsEachBookExactly) {
             ++n;
         ADD_FAILURE() << book.name.toStdString() << " line " << n << ":\n got  [" << x
                       << "]\n want [" << y << "]";
+    }
+}
+
+// The page of each book line that holds anything, as the PDF prints it; -1 for the others.
+std::vector<int> linePages(const Book& book, const std::vector<PrintedLine>& body) {
+    std::vector<int> out(book.lines.size(), -1);
+    std::size_t next = 0;
+    for (std::size_t n = 0; n < book.lines.size() && next < body.size(); ++n)
+        if (!inked(book.lines[n]).empty()) out[n] = body[next++].page;
+    return out;
+}
+
+struct PdfImage {
+    int page = 0; // from 0
+    int width = 0, height = 0;
+    int ppiX = 0, ppiY = 0;
+};
+
+// What `pdfimages -list` says of the PDF's pictures; empty with an error when it cannot run.
+std::vector<PdfImage> pdfImages(const QString& pdf, std::string* error) {
+    QProcess p;
+    p.start(u"pdfimages"_qs, {u"-list"_qs, pdf});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = "pdfimages -list failed: " + p.readAllStandardError().toStdString();
+        return {};
+    }
+    std::vector<PdfImage> out;
+    std::istringstream lines(p.readAllStandardOutput().toStdString());
+    std::string line;
+    std::getline(lines, line); // the heading
+    std::getline(lines, line); // its rule
+    while (std::getline(lines, line)) {
+        std::istringstream cells(line);
+        PdfImage image;
+        std::string num, type, color, comp, bpc, enc, interp, object, id;
+        cells >> image.page >> num >> type >> image.width >> image.height >> color >> comp >> bpc >>
+            enc >> interp >> object >> id >> image.ppiX >> image.ppiY;
+        if (!cells) continue;
+        --image.page;
+        out.push_back(image);
+    }
+    return out;
+}
+
+// Each picture is in the PDF at its size and 150 dots per inch or better, in the book's order,
+// between the last line of section 五 and the line after the pictures (section 六's heading or
+// the closing line).
+TEST_F(LibreOfficeReadsTheBooks, ShowsThePicturesAfterSectionFiveAtTheirResolution) {
+    for (const Book& book : *books_) {
+        const std::string name = book.name.toStdString();
+        std::string error;
+        const std::vector<PdfImage> images = pdfImages(output(book, "pdf"), &error);
+        ASSERT_EQ(error, "") << name;
+        ASSERT_EQ(images.size(), book.pictures.size()) << name;
+        const std::vector<PrintedLine> printed = printedLines(output(book, "pdf"));
+        const std::vector<int> page =
+            linePages(book, pages(printed, !pageHeader(book.project).empty()).body);
+        int before = -1, after = -1;
+        for (std::size_t n = 0; n < book.picturesAfter; ++n)
+            if (page[n] >= 0) before = page[n];
+        for (std::size_t n = book.picturesAfter; n < page.size() && after < 0; ++n)
+            after = page[n];
+        ASSERT_GE(before, 0) << name;
+        ASSERT_GE(after, before) << name;
+        int previous = before;
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            const PdfImage& image = images[i];
+            EXPECT_EQ(image.width, book.pictures[i].width) << name << " picture " << i;
+            EXPECT_EQ(image.height, book.pictures[i].height) << name << " picture " << i;
+            EXPECT_GE(image.ppiX, 150) << name << " picture " << i;
+            EXPECT_GE(image.ppiY, 150) << name << " picture " << i;
+            EXPECT_GE(image.page, previous) << name << " picture " << i;
+            EXPECT_LE(image.page, after) << name << " picture " << i;
+            previous = image.page;
+        }
+    }
+}
+
+// Every page has the footer "第 n 页 共 m 页", and the header when the book names its project;
+// the signature line stands on the last page, with the closing line.
+TEST_F(LibreOfficeReadsTheBooks, CarriesTheHeaderThePageNumbersAndTheSignatures) {
+    for (const Book& book : *books_) {
+        const std::string name = book.name.toStdString();
+        const std::string header = pageHeader(book.project);
+        const Pages p = pages(printedLines(output(book, "pdf")), !header.empty());
+        const int count = int(p.footers.size());
+        ASSERT_GT(count, 1) << name;
+        for (int n = 0; n < count; ++n) {
+            EXPECT_EQ(utf8(p.footers[std::size_t(n)]), utf8(inked(pageFooter(n + 1, count))))
+                << name << " page " << n + 1;
+            if (header.empty()) continue;
+            EXPECT_EQ(utf8(p.headers[std::size_t(n)]), utf8(inked(header)))
+                << name << " page " << n + 1;
+        }
+        ASSERT_GE(p.body.size(), 2u) << name;
+        EXPECT_EQ(utf8(text(p.body.back())), utf8(inked(book.lines.back()))) << name;
+        EXPECT_EQ(p.body.back().page, count - 1) << name;
+        EXPECT_EQ(p.body[p.body.size() - 2].page, count - 1) << name << ": the closing line";
     }
 }
 

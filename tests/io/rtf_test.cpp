@@ -1,5 +1,8 @@
 #include "io/rtf.h"
 
+#include "diagrams/pictures.h"
+#include "run/run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -152,6 +155,134 @@ TEST(RtfPage, TurnsA4OnItsSideOnlyWhenTheWidestLineNeedsIt) {
         chinese += "池";
     EXPECT_FALSE(rtfPage({chinese}, {9}).landscape);
     EXPECT_TRUE(rtfPage({chinese + "x"}, {9}).landscape);
+}
+
+struct PageTextCase {
+    const char* name;
+    ProjectTexts project;
+    std::string header;
+    std::string signature;
+};
+
+const std::string blankToSign(16, '_');
+
+// The header names the project and the item when given; each signature field is as wide as a
+// blank line to sign on, a name in its room or longer.
+TEST(PageTexts, NameTheProjectAndLeaveRoomToSign) {
+    const PageTextCase cases[] = {
+        {"nothing given",
+         {},
+         "",
+         "计算：" + blankToSign + "　校对：" + blankToSign + "　审核：" + blankToSign},
+        {"all given",
+         {"某水厂改造工程", "清水池", "张三", "李四", "王五"},
+         "工程名称：某水厂改造工程　　子项名称：清水池",
+         "计算：张三            　校对：李四            　审核：王五"},
+        {"the item and one name",
+         {"", "清水池", "", "Li Si", ""},
+         "子项名称：清水池",
+         "计算：" + blankToSign + "　校对：Li Si           　审核：" + blankToSign},
+        {"a name wider than the field",
+         {"P", "", "ABCDEFGHIJKLMNOPQRST", "", ""},
+         "工程名称：P",
+         "计算：ABCDEFGHIJKLMNOPQRST　校对：" + blankToSign + "　审核：" + blankToSign},
+    };
+    for (const PageTextCase& c : cases) {
+        EXPECT_EQ(pageHeader(c.project), c.header) << c.name;
+        EXPECT_EQ(signatureLine(c.project), c.signature) << c.name;
+    }
+    EXPECT_EQ(pageFooter(1, 3), "第 1 页 共 3 页");
+    EXPECT_EQ(pageFooter(12, 12), "第 12 页 共 12 页");
+}
+
+const std::string head = "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1{\\fonttbl{\\f0\\fmodern\\fprq1"
+                         "\\fcharset134 AR PL UMing CN{\\*\\falt \\'cb\\'ce\\'cc\\'e5};}}\r\n"
+                         "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134"
+                         "\r\n";
+const std::string paragraph =
+    "\\pard\\plain\\aspalpha0\\aspnum0\\f0\\hich\\af0\\dbch\\af0\\loch\\f0\\fs18 ";
+
+// The document of the lines on the same page, with the header (a rule under it) and the footer
+// on every page, the pictures in paragraphs of their own after the lines before them, and the
+// signature line after a blank one; the closing line keeps with them.
+TEST(HandedInRtf, HoldsTheLinesPicturesHeaderFooterAndSignatures) {
+    const ProjectTexts project{"P", "", "张三", "", ""};
+    const HandedInBook book{{"  A", "五", "b"},
+                            2,
+                            {{std::string("\x89PNG", 4), 3, 2}, {std::string("\x01", 1), 20, 10}},
+                            project};
+    const std::string footer = "{\\footer " + paragraph + "\\qc " + rtfText("第 ") +
+                               "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}" + rtfText(" 页 共 ") +
+                               "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}" + rtfText(" 页") +
+                               "\\par}\r\n";
+    EXPECT_EQ(handedInRtf(book, {9}),
+              head + "{\\header " + paragraph + "\\brdrb\\brdrs\\brdrw10\\brsp40 " +
+                  rtfText("工程名称：P") + "\\par}\r\n" + footer + paragraph +
+                  " {\\'20}A\\par\r\n{\\u20116?}\\par\r\n"
+                  // 3 x 2 and 20 x 10 pixels at 200 dots per inch, in twips.
+                  "\\pard\\plain\\qc{\\pict\\pngblip\\picw3\\pich2\\picwgoal21\\pichgoal14\r\n"
+                  "89504e47}\\par\r\n"
+                  "\\pard\\plain\\qc{\\pict\\pngblip\\picw20\\pich10\\picwgoal144\\pichgoal72\r\n"
+                  "01}\\par\r\n" +
+                  paragraph + "\\keepn b\\par\r\n\\par\r\n" + rtfText(signatureLine(project)) +
+                  "\\par\r\n}\r\n");
+    // Without a project or an item there is no header.
+    HandedInBook plain = book;
+    plain.project = {};
+    EXPECT_EQ(handedInRtf(plain, {9}).find("{\\header"), std::string::npos);
+    EXPECT_EQ(handedInRtf(plain, {9}).substr(0, head.size() + footer.size()), head + footer);
+}
+
+// A picture's hex holds 64 bytes to a line, so that no reader meets an endless line.
+TEST(HandedInRtf, BreaksAPicturesHexEvery64Bytes) {
+    const std::string rtf = handedInRtf({{"x"}, 1, {{std::string(130, '\xAB'), 1, 1}}, {}}, {9});
+    std::string row;
+    for (int k = 0; k < 64; ++k)
+        row += "ab";
+    EXPECT_NE(rtf.find("\\pichgoal7\r\n" + row + "\r\n" + row + "\r\nabab}\\par"),
+              std::string::npos)
+        << rtf;
+}
+
+// The pictures saved are the run's moment diagrams byte for byte, right after the last line of
+// section 五, and the book's lines are all there in their order.
+TEST(BookRtf, EmbedsTheRunsDiagramsAfterSectionFive) {
+    RunOptions withSix;
+    withSix.sectionSix = true;
+    for (const RunOptions& options : {RunOptions{}, withSix}) {
+        const RunResult run = runCalculation({}, "2026-12-21 9:05:07", options);
+        ASSERT_TRUE(run.ok());
+        const std::string rtf = bookRtf(*run, {});
+        const std::vector<diagrams::Picture> pictures = diagrams::momentPictures(*run);
+        ASSERT_FALSE(pictures.empty());
+        std::size_t at = 0;
+        for (const diagrams::Picture& p : pictures) {
+            at = rtf.find("\\pngblip", at);
+            ASSERT_NE(at, std::string::npos);
+            const std::size_t from = rtf.find("\r\n", at) + 2, to = rtf.find('}', from);
+            std::string bytes;
+            for (std::size_t i = from; i < to; ++i) {
+                if (rtf[i] == '\r' || rtf[i] == '\n') continue;
+                bytes += static_cast<char>(std::stoi(rtf.substr(i, 2), nullptr, 16));
+                ++i;
+            }
+            EXPECT_TRUE(bytes == p.png);
+            at = to;
+        }
+        EXPECT_EQ(rtf.find("\\pngblip", at), std::string::npos);
+        const std::vector<std::string> lines = run->lines();
+        const std::size_t before = diagrams::linesBeforePictures(*run);
+        std::size_t pos = 0;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const std::string paragraph = rtfText(lines[n]) + "\\par\r\n";
+            const std::size_t found = rtf.find(paragraph, pos);
+            ASSERT_NE(found, std::string::npos) << lines[n];
+            // Line by line, with the pictures between the last of section 五 and the next.
+            EXPECT_EQ(rtf.substr(pos, found - pos).find("\\pict") != std::string::npos, n == before)
+                << n;
+            pos = found + paragraph.size();
+        }
+    }
 }
 
 class RtfReader : public ::testing::Test {

@@ -67,7 +67,8 @@ inline UnrtfText unrtfText(const QString& rtfPath) {
     QString error;
     if (!config.isValid() || !writeConfig(config.path(), &error)) return {std::nullopt, error};
     bool ok = false;
-    const QString out = runUnrtf({"-P", config.path(), "--text", rtfPath}, &ok);
+    // Pictures are noted in the text, never written out as files.
+    const QString out = runUnrtf({"-P", config.path(), "--nopict", "--text", rtfPath}, &ok);
     static const QString rule = QStringLiteral("-----------------\n");
     const qsizetype body = out.indexOf(rule);
     if (!ok || body < 0) return {std::nullopt, QStringLiteral("unrtf failed: ") + out};

@@ -73,7 +73,7 @@ TEST(FixedText, CutsToWidthWithoutRoundingAndReadsBack) {
         {-0.0836, 6, "-0.083", -0.083},
     };
     for (const auto& c : cases) {
-        const Fixed q = store("Q", c.x, c.width);
+        const Fixed q = cutToWidth("Q", c.x, c.width);
         EXPECT_EQ(q.text, c.text) << c.x << " at " << c.width;
         EXPECT_EQ(q.val, c.back) << c.x << " at " << c.width;
     }
@@ -87,7 +87,7 @@ TEST(FixedText, KeepsTheIntegerPartWhenItIsWiderThanTheField) {
         {-1234.5, 4, "-1234", -1234},
     };
     for (const auto& c : cases) {
-        const Fixed q = store("Q", c.x, c.width);
+        const Fixed q = cutToWidth("Q", c.x, c.width);
         EXPECT_EQ(q.text, c.text) << c.x << " at " << c.width;
         EXPECT_EQ(q.val, c.back) << c.x << " at " << c.width;
     }
@@ -95,13 +95,13 @@ TEST(FixedText, KeepsTheIntegerPartWhenItIsWiderThanTheField) {
 
 TEST(FixedText, NonFiniteValueIsAnErrorNamingTheQuantity) {
     try {
-        store("Pwg", std::numeric_limits<double>::infinity(), 5);
+        cutToWidth("Pwg", std::numeric_limits<double>::infinity(), 5);
         FAIL() << "no error";
     } catch (const RunStopped& e) {
         EXPECT_NE(e.error.message.find("Pwg"), std::string::npos);
         EXPECT_EQ(e.error.quantity, "Pwg");
     }
-    EXPECT_THROW(store("Q", std::nan(""), 5), RunStopped);
+    EXPECT_THROW(cutToWidth("Q", std::nan(""), 5), RunStopped);
 }
 
 TEST(ReadNumber, AcceptsTheDecimalGrammar) {
@@ -140,7 +140,7 @@ TEST(RoundHalfEven, OutsideTheSigned32BitRangeIsEmpty) {
     EXPECT_FALSE(roundHalfEven(-2147483649.0));
     EXPECT_EQ(roundHalfEven(-2147483648.0), std::numeric_limits<std::int32_t>::min());
     EXPECT_FALSE(roundHalfEven(std::nan("")));
-    EXPECT_THROW(storeInt("R0", 1e12), RunStopped);
+    EXPECT_THROW(roundToWhole("R0", 1e12), RunStopped);
 }
 
 TEST(PrintedNumber, SignOrBlankThenDigitsThenBlank) {
@@ -243,7 +243,7 @@ TEST(FixedText, ValueIsTheDoubleItsTextReadsAs) {
     int mismatches = 0;
     for (const double x : values) {
         for (const int width : {3, 4, 5, 6, 17}) {
-            const Fixed q = store("Q", x, width);
+            const Fixed q = cutToWidth("Q", x, width);
             const auto back = readNumber(q.text);
             const bool same = back && std::memcmp(&*back, &q.val, sizeof q.val) == 0;
             if (!same && ++mismatches < 10)

@@ -54,5 +54,27 @@ TEST(Utf8, DecodesWellFormedTextAndStepsOneByteOverAnythingElse) {
         EXPECT_EQ(decoded(c.bytes), c.expected) << testing::PrintToString(c.bytes);
 }
 
+// A message echoes at most 80 characters of a text, whole characters only, and says when it
+// cut.
+TEST(Echoed, KeepsEightyCharactersAndMarksTheCut) {
+    const std::string five = "五";
+    std::string fiveTimes80;
+    for (int i = 0; i < 80; ++i)
+        fiveTimes80 += five;
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {std::string(80, 'a'), std::string(80, 'a')},
+        {std::string(81, 'a'), std::string(80, 'a') + "…"},
+        {std::string(900 * 1024, '9'), std::string(80, '9') + "…"},
+        {fiveTimes80, fiveTimes80},
+        {fiveTimes80 + "x", fiveTimes80 + "…"},
+        // Bytes that are no UTF-8 count one each; a sequence is never cut.
+        {std::string(79, 'a') + "\xFF\xFE", std::string(79, 'a') + "\xFF…"},
+        {std::string(79, 'a') + five + five, std::string(79, 'a') + five + "…"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(echoed(text), shown) << text.size();
+}
+
 } // namespace
 } // namespace varkel

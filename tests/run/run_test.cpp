@@ -53,13 +53,13 @@ struct BadInput {
 
 TEST(Run, BadInputIsRefusedWithTheFieldNamed) {
     const BadInput cases[] = {
-        {"H0", "abc", "输入错误：池壁高度(mm)= (H0) 的内容“abc”不是数"},
-        {"H", "", "输入错误：水池长度(mm)= (H) 为空，需要填入一个数"},
-        {"R", "9O", "输入错误：地基容许承载力(KPa)= (R) 的内容“9O”不是数"},
-        {"Kf", "", "输入错误：抗浮安全系数= (Kf) 为空，需要填入一个数"},
+        {"H0", "abc", "输入错误：池壁高度 H0 (mm) 的内容“abc”不是数"},
+        {"H", "", "输入错误：水池长度 H (mm) 为空，需要填入一个数"},
+        {"R", "9O", "输入错误：地基容许承载力 R (KPa) 的内容“9O”不是数"},
+        {"Kf", "", "输入错误：抗浮安全系数 Kf 为空，需要填入一个数"},
         {"Hd", "-500",
-         "输入错误：高于底板(mm)= (Hd) 不能为负数（“-500”）；地下水位在底板以下时请填 0"},
-        {"D1", "1.5E", "输入错误：土壤内摩擦角= (D1) 的内容“1.5E”不是数"},
+         "输入错误：高于底板 Hd (mm) 必须不小于 0，而不是“-500”；地下水位在底板以下时请填 0"},
+        {"D1", "1.5E", "输入错误：土壤内摩擦角 D1 (°) 的内容“1.5E”不是数"},
     };
     for (const auto& c : cases) {
         Fields f;
@@ -85,25 +85,20 @@ TEST(Run, FieldsTheRunDoesNotReadAreNotChecked) {
 
 TEST(Run, ImpossibleQuantitiesStopTheRunWithAClearError) {
     struct Case {
-        const char* field;
-        const char* text;
+        Fields fields;
         const char* named;
         const char* atFault;  // the field the window focuses, "" for a computed quantity
         const char* quantity; // the quantity whose computation stopped, "" for a field
     };
     const Case cases[] = {
-        {"H0", "0", "池壁高度(mm)= (H0)", "H0", ""}, // H / H0
-        {"H", "-400", "AR2", "", "AR2"},             // the top slab area reads back as 0
-        {"ht", "1e300", "R0", "", "R0"},
-        {"a1", "1e200", "Fk1", "", "Fk1"},
-        {"R", "1e400", "地基容许承载力(KPa)= (R)", "R", ""},
-        {"h1", "1e10", "Fk", "", "Fk"},
+        {fields({{"H0", "0"}}), "池壁高度 H0 (mm)", "H0", ""},
+        {fields({{"R", "1e400"}}), "地基容许承载力 R (KPa)", "R", ""},
+        // A pool a hundredth of a millimetre across: its top slab's area reads back as 0.
+        {fields({{"H", "0.01"}, {"B", "0.01"}, {"h4", "0.01"}}), "AR2", "", "AR2"},
     };
     for (const auto& c : cases) {
-        Fields f;
-        f.*findField(c.field)->text = c.text;
-        const RunResult r = runCalculation(f, "d");
-        ASSERT_FALSE(r.ok()) << c.field << "=" << c.text;
+        const RunResult r = runCalculation(c.fields, "d");
+        ASSERT_FALSE(r.ok()) << c.named;
         EXPECT_NE(r.error().message.find(c.named), std::string::npos) << r.error().message;
         EXPECT_EQ(r.error().field, c.atFault) << r.error().message;
         EXPECT_EQ(r.error().quantity, c.quantity) << r.error().message;

@@ -354,6 +354,10 @@ void checkSection(const Lines& lines, Tally& tally) {
             }
         }
         if (line.starts_with("            (")) ++tally.faces;
+        // 不满足 is a verdict's word alone, as a reader scanning the book takes it.
+        if (line.find("不满足") != std::string_view::npos) {
+            EXPECT_NE(line.find("，不满足"), std::string_view::npos) << line;
+        }
     }
 }
 

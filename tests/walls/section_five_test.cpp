@@ -193,25 +193,27 @@ TEST(SectionFive, SameHeightLineFollowsTheHCantileverDirectly) {
 }
 
 // The cantilever quantities are computed in every run, so their zero divisors stop runs of any
-// pool; a B read as 0 stops the deep walls. No report comes out of such a run.
+// pool whose fields lie in their ranges. No report comes out of such a run.
 TEST(SectionFive, ZeroDivisorsOfTheWallsStopTheRunWithoutAReport) {
     const std::string fieldH = fieldTitle(*findField("H"));
-    const std::string fieldB = fieldTitle(*findField("B"));
     struct Case {
         const char* what;
         Fields f;
         std::string names;
     };
     const Case cases[] = {
-        {"Pt1 reads as 0", fields({{"D1", "90"}, {"Hd", "0"}}), "Pt1"},
-        {"Pt1 reads as 0, open pool", fields({{"D1", "90"}, {"Hd", "0"}, {"h2", "0"}}), "Pt1"},
-        {"U reads as 1", fields({{"P1", "3000"}, {"H0", "10"}, {"Hd", "0"}}), "1 - U"},
+        // φ just below 90°: tan²(45° - φ/2) is so small that Pt1 is cut to 0.
+        {"Pt1 reads as 0", fields({{"D1", "89.9999"}, {"Hd", "0"}}), "Pt1"},
+        {"Pt1 reads as 0, open pool", fields({{"D1", "89.9999"}, {"Hd", "0"}, {"h2", "0"}}), "Pt1"},
+        // A wall a millimetre high under a heavy load: Pt2 and Pt1 read as one number.
+        {"U reads as 1", fields({{"P1", "1000"}, {"ht", "14"}, {"H0", "1"}, {"Hd", "0"}}), "1 - U"},
         {"U reads as 1, open pool",
-         fields({{"P1", "3001"}, {"H0", "10"}, {"Hd", "0"}, {"h2", "0"}}), "1 - U"},
-        {"H reads as 0", fields({{"H", "0"}}), fieldH},
-        {"H reads as 0, open pool", fields({{"H", "0"}, {"h2", "0"}}), fieldH},
-        {"B reads as 0 in a deep B wall", fields({{"B", "0"}}), fieldB},
-        {"B reads as 0 beside a deep H wall", fields({{"B", "0"}, {"H0", "10000"}}), fieldB},
+         fields({{"P1", "1000"}, {"ht", "56"}, {"H0", "1"}, {"Hd", "0"}, {"h2", "0"}}), "1 - U"},
+        // The smallest length there is: H * 6 / 1000 is 0.
+        {"H * 6 / 1000 is 0", fields({{"H", "4.9e-324"}}), fieldH},
+        {"H * 6 / 1000 is 0, open pool", fields({{"H", "4.9e-324"}, {"h2", "0"}}), fieldH},
+        {"B the smallest length beside a deep H wall", fields({{"B", "4.9e-324"}, {"H0", "10000"}}),
+         "Msz"},
     };
     for (const Case& c : cases) {
         const RunResult r = runCalculation(c.f, "d");

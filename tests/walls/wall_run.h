@@ -17,8 +17,8 @@ inline Pool runPool(const Fields& f) {
 // The same pool with the wall pressures replaced, for cases that pin them.
 inline Pool poolWithPressures(const Fields& f, double Pt1, double Pt2) {
     Pool p = runPool(f);
-    p.q.Pt1 = store("Pt1", Pt1, 5);
-    p.q.Pt2 = store("Pt2", Pt2, 4);
+    p.q.Pt1 = cutToWidth("Pt1", Pt1, 5);
+    p.q.Pt2 = cutToWidth("Pt2", Pt2, 4);
     return p;
 }
 
