@@ -37,11 +37,14 @@ test:
 	cd build-san && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps
+	./scripts/install-deps.sh web browser-tests
+	JOBS=$(JOBS) ./scripts/build-web.sh build-web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARKEL_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bin/varkel-bench
 	./build-bench/bin/varkel-batch-bench
 	./build-bench/bin/varkel-startup-bench
+	VARKEL_PAGE=$(CURDIR)/build-web/page node bench/web/page_bench.mjs
 
 # The libFuzzer targets, each for FUZZ_SECONDS: whole runs from the seeds in fuzz/corpus, the
 # batch table reader from those in fuzz/corpus-csv, and the input file reader from those in

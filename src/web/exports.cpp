@@ -55,19 +55,28 @@ EMSCRIPTEN_KEEPALIVE void varkel_run(const char* request, std::size_t size) {
     give(page.run(bytes(request, size)));
 }
 
+EMSCRIPTEN_KEEPALIVE void varkel_file() {
+    give(page.file());
+}
+
 EMSCRIPTEN_KEEPALIVE void varkel_book_text() {
     give(page.bookText());
 }
 
-EMSCRIPTEN_KEEPALIVE void varkel_book_rtf(const char* request, std::size_t size) {
-    give(page.bookRtf(bytes(request, size)));
+EMSCRIPTEN_KEEPALIVE void varkel_book_rtf() {
+    give(page.bookRtf());
 }
 
-EMSCRIPTEN_KEEPALIVE void varkel_open(const char* file, std::size_t size) {
-    give(page.open(bytes(file, size)));
+EMSCRIPTEN_KEEPALIVE void varkel_pictures() {
+    give(page.pictures());
 }
 
-EMSCRIPTEN_KEEPALIVE void varkel_save(const char* request, std::size_t size) {
-    give(page.save(bytes(request, size)));
+EMSCRIPTEN_KEEPALIVE void varkel_open(const char* file, std::size_t size, const char* name,
+                                      std::size_t nameSize) {
+    give(page.open(bytes(file, size), std::string(name, nameSize)));
+}
+
+EMSCRIPTEN_KEEPALIVE void varkel_save() {
+    give(page.save());
 }
 }

@@ -4,6 +4,7 @@
 #include "calc/summary.h"
 #include "design/section_six.h"
 #include "design/settings.h"
+#include "diagrams/pictures.h"
 #include "io/datetext.h"
 #include "io/encoding.h"
 #include "io/project.h"
@@ -49,25 +50,30 @@ Status readTexts(const json& j, std::string_view key, const Table& table, Texts&
     return {};
 }
 
-struct Choice {
-    Fields fields;
-    bool sectionSix = false;
-    design::SettingTexts settings;
-};
-
-Result<Choice> readChoice(const json& j) {
-    Choice c;
-    if (Status s = readTexts(j, "fields", fieldTable(), c.fields, &FieldInfo::text); !s)
+// The page's texts over those the document holds.
+Result<io::InputTexts> pageTexts(const json& j, io::InputTexts t) {
+    if (Status s = readTexts(j, "fields", fieldTable(), t.fields, &FieldInfo::text); !s)
         return s.error();
-    if (Status s = readTexts(j, "settings", design::settingTable(), c.settings,
+    if (Status s = readTexts(j, "settings", design::settingTable(), t.design.settings,
                              &design::SettingInfo::text);
+        !s)
+        return s.error();
+    if (Status s = readTexts(j, "project", io::projectTexts(), t.project, &io::ProjectText::member);
         !s)
         return s.error();
     if (const auto section = j.find("section"); section != j.end()) {
         if (!section->is_boolean()) return badRequest("section 不是布尔值");
-        c.sectionSix = section->get<bool>();
+        t.design.sectionSix = section->get<bool>();
     }
-    return c;
+    return t;
+}
+
+template <class Table, class Texts, class Entry>
+json textsJson(const Table& table, const Texts& texts, std::string Texts::*Entry::*member) {
+    json out = json::object();
+    for (const Entry& entry : table)
+        out[std::string(entry.name)] = texts.*(entry.*member);
+    return out;
 }
 
 // The closing line's date from the page's clock: [year, month, day, hour, minute, second].
@@ -99,12 +105,15 @@ json refusal(const Error& e) {
 }
 
 // A fixed-width text without its padding, as the figure reads in the book.
-std::string shown(const Fixed& q) {
-    const auto first = q.text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return q.text.substr(first, q.text.find_last_not_of(' ') - first + 1);
+std::string shown(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// One verdict of the line at the top, in the words of the input window's strip: what is
+// checked, its verdict, the figures it rests on; pass is empty for a verdict that compares
+// nothing.
 json verdict(std::string_view label, std::string_view text, std::optional<bool> pass,
              std::string detail = {}) {
     json v = {{"label", label}, {"verdict", text}, {"detail", std::move(detail)}};
@@ -112,69 +121,109 @@ json verdict(std::string_view label, std::string_view text, std::optional<bool> 
     return v;
 }
 
-std::optional<bool> passes(Verdict v) {
-    if (v == Verdict::Sufficient) return true;
-    if (v == Verdict::Insufficient) return false;
-    return std::nullopt;
-}
-
-// The comparison a verdict rests on, as the book words it: a strict one holds, an equality does
-// not.
-std::string comparison(std::string_view left, std::string_view a, std::string_view right,
-                       std::string_view b, bool leftIsLarger) {
-    return std::string(left) + " = " + std::string(a) + (leftIsLarger ? " > " : " < ") +
-           std::string(right) + " = " + std::string(b);
+// A compared check, with the sign that holds between its figures.
+json check(std::string_view label, Verdict v, const std::string& ifSufficient,
+           const std::string& ifInsufficient) {
+    switch (v) {
+    case Verdict::Sufficient:
+        return verdict(label, "满足", true, ifSufficient);
+    case Verdict::Insufficient:
+        return verdict(label, "不满足", false, ifInsufficient);
+    case Verdict::NotNeeded:
+        return verdict(label, "不需验算", std::nullopt);
+    case Verdict::NoColumns:
+        return verdict(label, "不需验算", std::nullopt, "无支柱");
+    case Verdict::None:
+        break;
+    }
+    return verdict(label, "无结论", std::nullopt);
 }
 
 json wallVerdict(std::string_view label, const WallSummary& w) {
     if (w.refersToH) return verdict(label, "同H边", std::nullopt);
-    const std::string wallCase(w.wallCase ? wallCaseText(*w.wallCase) : "");
-    if (!w.largest) return verdict(label, "无弯矩", std::nullopt, wallCase);
+    if (!w.largest) return verdict(label, "不计算弯矩", std::nullopt);
+    std::string detail = w.wallCase ? std::string(wallCaseText(*w.wallCase)) : "";
     return verdict(label,
-                   std::string(w.largest->name) + " = " + shown(w.largest->value) + " (KN-m)",
-                   std::nullopt, wallCase);
+                   "最大弯矩 " + std::string(w.largest->name) + " = " +
+                       shown(w.largest->value.text) + " kN·m",
+                   std::nullopt, std::move(detail));
 }
 
-// Section 六's worst check of every wall, direction and face: the first that fails in book
-// order, else 满足; nothing when no wall is designed.
-std::optional<json> designVerdict(const RunOutput& run) {
-    if (!run.designCells) return std::nullopt;
-    constexpr std::string_view check = "验算";
-    bool any = false;
-    for (const design::SummaryCell& cell : *run.designCells) {
-        if (!cell.column.ends_with(check) || cell.text.empty()) continue;
-        any = true;
-        if (cell.text != "满足")
-            return verdict("配筋及裂缝", cell.text, false,
-                           cell.column.substr(0, cell.column.size() - check.size()));
-    }
-    if (!any) return std::nullopt;
-    return verdict("配筋及裂缝", "满足", true);
+// Section 六 at a glance: its worst verdict with the wall, direction and face it stands at; when
+// every face suffices, the face whose crack is the widest (the first of equal ones).
+json designVerdict(const design::SectionSix& six) {
+    const std::optional<design::FaceVerdict> worst = design::worstVerdict(six);
+    if (!worst) return verdict("配筋及裂缝", "不计算", std::nullopt);
+    const auto crackOf = [](const design::FaceDesign& f) -> const design::Figure* {
+        const design::Trial* t = f.design.chosen();
+        return t && t->crack ? &t->crack->wmax : nullptr;
+    };
+    design::Wall wall = worst->wall;
+    design::Direction direction = worst->direction;
+    design::Face face = worst->face;
+    const design::FaceDesign* at = worst->design;
+    const bool satisfied = worst->outcome == design::Outcome::Satisfied;
+    if (satisfied)
+        for (design::Wall w : {design::Wall::H, design::Wall::B}) {
+            const design::WallDesign& d = six.wall(w);
+            if (d.kind != design::WallDesign::Kind::Designed) continue;
+            for (const design::WallDirection& dir : d.directions)
+                for (const design::FaceDesign& f : dir.faces) {
+                    const design::Figure* crack = crackOf(f);
+                    const design::Figure* widest = crackOf(*at);
+                    if (crack && (!widest || crack->value > widest->value)) {
+                        wall = w;
+                        direction = dir.direction;
+                        face = f.face;
+                        at = &f;
+                    }
+                }
+        }
+    std::string where = std::string(design::wallName(wall)) + " " +
+                        std::string(design::directionName(direction)) + " " +
+                        std::string(design::faceName(face));
+    if (worst->outcome == design::Outcome::TooThin) where += " 壁厚不足";
+    if (const design::Figure* crack = crackOf(*at)) where += " wmax = " + crack->text + " mm";
+    return verdict("配筋及裂缝", satisfied ? "满足" : "不满足", satisfied,
+                   (satisfied ? "最不利 " : "") + where);
 }
 
 json verdicts(const RunOutput& run) {
     const Summary& s = run.summary;
     const AntiFloatingResult& af = s.antiFloating;
+    const std::string R = shown(run.fields.R), R0 = std::to_string(s.R0);
+    const std::string Fk = std::to_string(s.Fk), KfFw = numberText(af.KfFw);
+    const std::string G1 = std::to_string(s.G1), Fw1 = std::to_string(s.Fw1);
     json list = json::array();
-    std::string bearing;
-    if (compares(s.bearing))
-        bearing = comparison("R0", std::to_string(s.R0), "R", run.fields.R,
-                             s.bearing == Verdict::Insufficient);
-    list.push_back(verdict("地基承载力", verdictText(s.bearing), passes(s.bearing), bearing));
-    std::string overall;
-    if (compares(af.overall))
-        overall = comparison("Fk", std::to_string(s.Fk), "Kf·Fw", numberText(af.KfFw),
-                             af.overall == Verdict::Sufficient);
-    list.push_back(verdict("整体抗浮", verdictText(af.overall), passes(af.overall), overall));
-    std::string local;
-    if (compares(af.local))
-        local = comparison("G1", std::to_string(s.G1), "Fw1", std::to_string(s.Fw1),
-                           af.local == Verdict::Sufficient);
-    list.push_back(verdict("局部抗浮", verdictText(af.local), passes(af.local), local));
+    list.push_back(check("地基承载力", s.bearing, "R0 = " + R0 + " < R = " + R + " kPa",
+                         "R0 = " + R0 + " ≥ R = " + R + " kPa"));
+    list.push_back(check("整体抗浮", af.overall, "Fk = " + Fk + " > Kf·Fw = " + KfFw + " kN",
+                         "Fk = " + Fk + " ≤ Kf·Fw = " + KfFw + " kN"));
+    list.push_back(check("局部抗浮", af.local, "G1 = " + G1 + " > Fw1 = " + Fw1 + " kN/m²",
+                         "G1 = " + G1 + " ≤ Fw1 = " + Fw1 + " kN/m²"));
     list.push_back(wallVerdict("H边", s.walls.H));
     list.push_back(wallVerdict("B边", s.walls.B));
-    if (std::optional<json> d = designVerdict(run)) list.push_back(std::move(*d));
+    if (run.sectionSix) list.push_back(designVerdict(*run.sectionSix));
     return list;
+}
+
+// Where the run took other texts than those typed.
+json notes(const RunOutput& run, const Fields& typed) {
+    json list = json::array();
+    if (run.fields.Hw != typed.Hw)
+        list.push_back("池内水位按池深 H0 = " + shown(run.fields.H0) + " mm 计算");
+    if (run.fields.n1 != typed.n1)
+        list.push_back("开口水池按无支柱计算（支柱数 n1 = " + shown(run.fields.n1) + "）");
+    return list;
+}
+
+json fileJson(const io::InputDocument& doc) {
+    return {{"name", doc.name()}, {"modified", doc.isModified()}};
+}
+
+void putNumber(std::string& out, std::size_t n) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((n >> (8 * i)) & 0xFF);
 }
 
 } // namespace
@@ -192,6 +241,8 @@ std::string Page::tables() {
             picks.push_back(p);
         fields.push_back({{"name", f.name},
                           {"label", f.label},
+                          {"title", fieldTitle(f)},
+                          {"range", fieldRangeText(f)},
                           {"default", defaults.*f.text},
                           {"picks", std::move(picks)}});
     }
@@ -218,25 +269,36 @@ std::string Page::tables() {
 }
 
 std::string Page::run(std::string_view request) {
-    const auto answer = [this](Error e) {
+    const auto refused = [this](Error e) {
         run_ = Result<RunOutput>(e);
-        return refusal(e).dump();
+        json reply = refusal(e);
+        reply["file"] = fileJson(doc_);
+        return reply.dump();
     };
     Result<json> j = parse(request);
-    if (!j) return answer(j.error());
-    Result<Choice> choice = readChoice(*j);
-    if (!choice) return answer(choice.error());
+    if (!j) return refused(j.error());
+    Result<io::InputTexts> texts = pageTexts(*j, doc_.texts());
+    if (!texts) return refused(texts.error());
     Result<std::string> date = readDate(*j);
-    if (!date) return answer(date.error());
-    RunResult r = runCalculation(choice->fields, *date, {choice->sectionSix, choice->settings});
-    if (!r) return answer(r.error());
+    if (!date) return refused(date.error());
+    doc_.setFields(texts->fields);
+    doc_.setDesign(texts->design);
+    doc_.setProject(texts->project);
+    RunResult r = runCalculation(doc_.fields(), *date, doc_.runOptions());
+    if (!r) return refused(r.error());
     const std::vector<std::string> lines = r->lines();
     json reply = {{"ok", true},
                   {"lines", lines},
                   {"verdicts", verdicts(*r)},
-                  {"landscape", io::rtfPage(lines, io::RtfFont{}).landscape}};
+                  {"notes", notes(*r, doc_.fields())},
+                  {"landscape", io::rtfPage(lines, io::RtfFont{}).landscape},
+                  {"file", fileJson(doc_)}};
     run_ = std::move(r);
     return reply.dump();
+}
+
+std::string Page::file() const {
+    return fileJson(doc_).dump();
 }
 
 Result<std::string> Page::bookText() const {
@@ -245,48 +307,51 @@ Result<std::string> Page::bookText() const {
     return io::encodeReport(**run_, io::Encoding::Gbk);
 }
 
-Result<std::string> Page::bookRtf(std::string_view projectRequest) const {
+Result<std::string> Page::bookRtf() const {
     if (!run_) return Error{"还没有计算书。", {}, {}};
     if (!*run_) return run_->error();
-    Result<json> j = parse(projectRequest);
-    if (!j) return j.error();
-    io::ProjectTexts project;
-    if (Status s = readTexts(*j, "project", io::projectTexts(), project, &io::ProjectText::member);
-        !s)
-        return s.error();
-    if (Status s = io::checkProjectTexts(project); !s) return s.error();
-    return io::bookRtf(**run_, project);
+    if (Status s = io::checkProjectTexts(doc_.project()); !s) return s.error();
+    return io::bookRtf(**run_, doc_.project());
 }
 
-std::string Page::open(std::string_view fileBytes) {
-    Result<io::InputSet> set = io::parseInputSet(fileBytes);
-    if (!set) return refusal(set.error()).dump();
-    json fields = json::object();
-    for (const FieldInfo& f : fieldTable())
-        fields[std::string(f.name)] = set->fields.*f.text;
-    json reply = {{"ok", true}, {"fields", std::move(fields)}, {"defaulted", set->defaulted}};
-    reply["section"] = set->design && set->design->sectionSix;
-    if (set->design) {
-        json settings = json::object();
-        for (const design::SettingInfo& s : design::settingTable())
-            settings[std::string(s.name)] = set->design->settings.*s.text;
-        reply["settings"] = std::move(settings);
-        reply["designDefaulted"] = set->design->defaulted;
+Result<std::string> Page::pictures() const {
+    if (!run_) return Error{"还没有计算书。", {}, {}};
+    if (!*run_) return run_->error();
+    std::string out;
+    for (const diagrams::Picture& p : diagrams::momentPictures(**run_)) {
+        putNumber(out, p.png.size());
+        putNumber(out, static_cast<std::size_t>(p.width));
+        putNumber(out, static_cast<std::size_t>(p.height));
+        out += p.png;
     }
-    otherMembers_ = std::move(set->otherMembers);
+    return out;
+}
+
+std::string Page::open(std::string_view bytes, std::string name) {
+    Result<io::InputDocument> opened =
+        io::InputDocument::openBytes(bytes, std::move(name), doc_.design().settings);
+    if (!opened) return refusal(opened.error()).dump();
+    doc_ = std::move(*opened);
+    const io::InputTexts& t = doc_.texts();
+    json reply = {{"ok", true},
+                  {"fields", textsJson(fieldTable(), t.fields, &FieldInfo::text)},
+                  {"section", t.design.sectionSix},
+                  {"settings", textsJson(design::settingTable(), t.design.settings,
+                                         &design::SettingInfo::text)},
+                  {"project", textsJson(io::projectTexts(), t.project, &io::ProjectText::member)},
+                  {"pairs",
+                   {{"columns", doc_.isPairOn(io::OptionPair::Columns)},
+                    {"groundWater", doc_.isPairOn(io::OptionPair::GroundWater)}}},
+                  {"notes", doc_.openNotes()},
+                  {"file", fileJson(doc_)}};
     return reply.dump();
 }
 
-Result<std::string> Page::save(std::string_view request) const {
-    Result<json> j = parse(request);
-    if (!j) return j.error();
-    Result<Choice> choice = readChoice(*j);
-    if (!choice) return choice.error();
-    io::InputSet set;
-    set.fields = choice->fields;
-    set.design = io::DesignChoice{choice->sectionSix, choice->settings, {}};
-    set.otherMembers = otherMembers_;
-    return io::formatInputSet(set);
+Result<std::string> Page::save() {
+    Result<std::string> bytes = doc_.bytes();
+    if (!bytes) return bytes.error();
+    doc_.markSaved(doc_.isOpen() ? doc_.name() : "Varkel.varkel");
+    return bytes;
 }
 
 } // namespace varkel::web

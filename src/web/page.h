@@ -3,7 +3,7 @@
 // Plain C++: built into the page with emscripten, and natively for its tests.
 #pragma once
 
-#include "io/input_file.h"
+#include "io/input_document.h"
 #include "numbers/error.h"
 #include "run/run.h"
 
@@ -13,44 +13,50 @@
 
 namespace varkel::web {
 
-// One page's state between its requests: the run of the texts it shows, and the input file it
-// opened last, whose members this version does not know are saved again.
+// One page's state between its requests: the document of the texts it shows (the .varkel file
+// opened or saved last, if any) and the run of those texts.
 class Page {
   public:
-    // The sixteen fields (name, label, default, picks), the settings of section 六 (name,
-    // caption, default, choices or range) and the project texts (name, label), in the tables'
-    // order.
+    // The sixteen fields (name, label, title, range, default, picks), the settings of section
+    // 六 (name, caption, default, choices or range) and the project texts (name, label), in
+    // the tables' order.
     static std::string tables();
 
     // {"fields": {NAME: TEXT, ...}, "section": bool, "settings": {NAME: TEXT, ...},
-    //  "time": [year, month, day, hour, minute, second]}: a run of those texts, a missing one
-    // taking its default, with the closing line's date from the page's clock.
-    // Answers {"ok": true, "lines": [...], "verdicts": [...], "landscape": bool} or
-    // {"ok": false, "error": {"message", "field", "quantity"}}. The book downloads that follow
-    // are this run's, and are refused after a refused run.
+    //  "project": {NAME: TEXT, ...}, "time": [year, month, day, hour, minute, second]}: the
+    // texts the page shows now (a name missing keeps its text), and a run of them, with the
+    // closing line's date from the page's clock. Answers {"ok": true, "lines": [...],
+    // "verdicts": [...], "notes": [...], "landscape": bool, "file": {...}} or {"ok": false,
+    // "error": {"message", "field", "quantity"}, "file": {...}}. The book's downloads that
+    // follow are this run's, and are refused after a refused run.
     std::string run(std::string_view request);
+
+    // {"name": the file's name or "", "modified": bool}.
+    std::string file() const;
 
     // The book as the report file holds it (GBK, CR LF), or the error that the last run gave.
     Result<std::string> bookText() const;
 
-    // The book as the results window saves it, with the project texts of the request
-    // ({"project": {NAME: TEXT, ...}}, checked as the window checks them).
-    Result<std::string> bookRtf(std::string_view projectRequest) const;
+    // The book as the results window saves it: the moment diagrams and the project texts,
+    // checked as the window checks them.
+    Result<std::string> bookRtf() const;
 
-    // The bytes of a .varkel file. Answers {"ok": true, "fields": {...}, "section": bool,
-    // "settings": {...}, "defaulted": [...], "designDefaulted": [...]} or {"ok": false,
-    // "error": {...}}; the fields of a file without a design object come with "section": false
-    // and no settings, which stay the page's.
-    std::string open(std::string_view fileBytes);
+    // The moment diagrams of the last run, as the RTF holds them: for each, its PNG's size in
+    // bytes, width and height (three 32-bit little-endian numbers), then the PNG.
+    Result<std::string> pictures() const;
 
-    // {"fields": {...}, "section": bool, "settings": {...}}: the bytes of the .varkel file the
-    // desktop writes for them, with the members of the file opened last that this version does
-    // not know.
-    Result<std::string> save(std::string_view request) const;
+    // A .varkel file's bytes and name, from a picker or a drop. Answers {"ok": true, "fields",
+    // "section", "settings", "project", "pairs": {"columns": on, "groundWater": on}, "notes":
+    // [...], "file": {...}} or {"ok": false, "error": {...}}; refused, the page's texts stay.
+    std::string open(std::string_view bytes, std::string name);
+
+    // The .varkel bytes the desktop writes for the texts of the last run: the file's name stays
+    // (Varkel.varkel when none is open) and the texts are now the saved ones.
+    Result<std::string> save();
 
   private:
+    io::InputDocument doc_;
     std::optional<Result<RunOutput>> run_;
-    std::vector<io::JsonMember> otherMembers_;
 };
 
 // An error as the page takes it: {"message", "field", "quantity"}.

@@ -15,25 +15,23 @@
             this.module = module;
         }
 
-        call(name, bytes) {
+        call(name, ...args) {
             const m = this.module;
-            if (bytes === undefined) {
-                m['_varkel_' + name]();
-            } else {
+            const places = args.map((bytes) => {
                 const at = m._malloc(Math.max(bytes.length, 1));
                 m.HEAPU8.set(bytes, at);
-                m['_varkel_' + name](at, bytes.length);
-                m._free(at);
-            }
+                return [at, bytes.length];
+            });
+            m['_varkel_' + name](...places.flat());
+            for (const [at] of places) m._free(at);
             const at = m._varkel_answer();
             const answer = m.HEAPU8.slice(at, at + m._varkel_answer_size());
             if (m._varkel_answer_is_error()) return { error: JSON.parse(decoder.decode(answer)) };
             return { bytes: answer };
         }
 
-        json(name, request) {
-            const arg = request === undefined ? undefined : encoder.encode(JSON.stringify(request));
-            return JSON.parse(decoder.decode(this.call(name, arg).bytes));
+        json(name, ...args) {
+            return JSON.parse(decoder.decode(this.call(name, ...args).bytes));
         }
     }
 
@@ -70,9 +68,7 @@
         runWaiting: false,
         current: false, // the book shown is the run of the texts shown
         error: null, // the last run's error
-        file: null, // the name of the .varkel file opened or saved last
-        saved: null, // the texts as opened or saved
-        landscape: false,
+        file: { name: '', modified: false }, // the .varkel file opened or saved last
     };
 
     // Placing: a row's fields and its messages' row below it, a spacer before each group.
@@ -226,6 +222,8 @@
             label.htmlFor = id;
             label.textContent = field.label;
             const { box, input } = comboBox(field, id);
+            // Named as messages name it, with the numbers it may take.
+            input.title = `${field.title}\n范围：${field.range}`;
             const message = document.createElement('span');
             message.className = 'message';
             message.id = id + '-message';
@@ -314,6 +312,8 @@
             }
             control.name = setting.name;
             control.value = setting.default;
+            // A file's text for a choice stays as the file has it until another is picked.
+            control.addEventListener('change', () => delete control.dataset.text);
             rowOf(box, 'setting-' + setting.name, setting.caption, control, setting.range);
             state.settings.set(setting.name, control);
         }
@@ -331,32 +331,41 @@
             rowOf(box, 'project-' + text.name, text.label, input);
             state.project.set(text.name, input);
         }
-        box.addEventListener('input', () => clearMessages(state.project));
+        box.addEventListener('input', () => {
+            clearMessages(state.project);
+            edited();
+        });
     }
 
     // The texts of the page as the core takes them.
     function choice() {
-        const texts = (map) => Object.fromEntries([...map].map(([name, el]) => [name, el.value]));
+        const texts = (map) =>
+            Object.fromEntries([...map].map(([name, el]) => [name, el.dataset.text ?? el.value]));
         return {
             fields: texts(state.fields),
             section: $('section').checked,
             settings: texts(state.settings),
+            project: texts(state.project),
         };
     }
 
-    function projectTexts() {
-        return Object.fromEntries([...state.project].map(([name, el]) => [name, el.value]));
+    // An edit runs at once, in its own event, so that the next animation frame shows its book.
+    // Edits that come faster than frames are gathered into one run on the next frame, and
+    // never more than one run is waiting; the page says so while one is (data-run="waiting").
+    let ranThisFrame = false;
+    function edited() {
+        if (state.runWaiting) return;
+        if (!ranThisFrame) return run();
+        state.runWaiting = true;
+        document.documentElement.dataset.run = 'waiting';
+        requestAnimationFrame(() => {
+            if (state.runWaiting) run();
+        });
     }
 
-    // The next run comes on the next animation frame, and never more than one is waiting.
-    function edited() {
-        showFile();
-        if (state.runWaiting) return;
-        state.runWaiting = true;
-        requestAnimationFrame(() => {
-            state.runWaiting = false;
-            run();
-        });
+    // A file or a download is of the texts shown: a run still waiting comes first.
+    function flush() {
+        if (state.runWaiting) run();
     }
 
     function now() {
@@ -372,9 +381,16 @@
     }
 
     function run() {
+        state.runWaiting = false;
+        delete document.documentElement.dataset.run;
+        if (!ranThisFrame) {
+            ranThisFrame = true;
+            requestAnimationFrame(() => (ranThisFrame = false));
+        }
         const request = choice();
         request.time = now();
-        const answer = state.core.json('run', request);
+        const answer = state.core.json('run', encoder.encode(JSON.stringify(request)));
+        showFile(answer.file);
         clearMessages(state.fields);
         clearMessages(state.settings);
         $('run-message').textContent = '';
@@ -382,7 +398,8 @@
             state.current = true;
             state.error = null;
             showBook(answer.lines, answer.landscape);
-            showVerdicts(answer.verdicts);
+            showVerdicts(answer.verdicts, answer.notes);
+            picturesOutdated();
         } else {
             state.current = false;
             state.error = answer.error;
@@ -485,8 +502,14 @@
         if (lastLines) showBook(lastLines, $('book').classList.contains('landscape'));
     }
 
-    function showVerdicts(verdicts) {
+    function showVerdicts(verdicts, notes) {
         const list = $('verdicts');
+        const noteItems = notes.map((text) => {
+            const item = document.createElement('li');
+            item.className = 'note';
+            item.textContent = text;
+            return item;
+        });
         list.replaceChildren(
             ...verdicts.map((v) => {
                 const item = document.createElement('li');
@@ -504,8 +527,53 @@
                     item.append(detail);
                 }
                 return item;
-            })
+            }),
+            ...noteItems
         );
+    }
+
+    // The moment diagrams, the RTF's pictures, drawn when their section is open: after the book
+    // is shown, never on the way to it. The box says whether it shows the book's: "false" after
+    // a run, "drawing", then "true".
+    let picturesWaiting = false;
+    let drawing = 0; // the drawing under way; an earlier one, overtaken, shows nothing
+    function picturesOutdated() {
+        ++drawing;
+        $('pictures').dataset.current = 'false';
+        if (!$('diagrams').open || picturesWaiting) return;
+        picturesWaiting = true;
+        setTimeout(showPictures, 0);
+    }
+
+    async function showPictures() {
+        picturesWaiting = false;
+        const box = $('pictures');
+        if (!state.current || box.dataset.current !== 'false') return;
+        const answer = state.core.call('pictures');
+        if (answer.error) return;
+        box.dataset.current = 'drawing';
+        const mine = ++drawing;
+        const view = new DataView(answer.bytes.buffer);
+        const canvases = [];
+        for (let at = 0, n = 1; at < answer.bytes.length; ++n) {
+            const size = view.getUint32(at, true);
+            const width = view.getUint32(at + 4, true);
+            const height = view.getUint32(at + 8, true);
+            const png = answer.bytes.subarray(at + 12, at + 12 + size);
+            at += 12 + size;
+            const canvas = document.createElement('canvas');
+            canvas.width = width;
+            canvas.height = height;
+            canvas.setAttribute('role', 'img');
+            canvas.setAttribute('aria-label', `弯矩图（示意）之 ${n}`);
+            const image = await createImageBitmap(new Blob([png], { type: 'image/png' }));
+            canvas.getContext('2d').drawImage(image, 0, 0);
+            canvases.push(canvas);
+        }
+        if (mine !== drawing) return; // a run came meanwhile, and draws again
+        box.replaceChildren(...canvases);
+        if (!canvases.length) box.textContent = '这本计算书没有弯矩图。';
+        box.dataset.current = 'true';
     }
 
     function notice(text) {
@@ -523,7 +591,7 @@
     }
 
     function baseName() {
-        return state.file ? state.file.replace(/\.varkel$/i, '') : 'Varkel';
+        return state.file.name ? state.file.name.replace(/\.varkel$/i, '') : 'Varkel';
     }
 
     let lastDownload = null;
@@ -543,6 +611,7 @@
     // A download of the book stands only for the texts shown: after a refused run it is refused
     // with the run's message.
     function refusedBook() {
+        flush();
         if (state.current) return false;
         notice('不能下载或打印计算书：' + (state.error ? state.error.message : '还没有计算书。'));
         return true;
@@ -559,7 +628,7 @@
     function downloadRtf() {
         if (refusedBook()) return;
         clearMessages(state.project);
-        const answer = state.core.call('book_rtf', encoder.encode(JSON.stringify({ project: projectTexts() })));
+        const answer = state.core.call('book_rtf');
         if (answer.error) return refused(answer.error);
         download(answer.bytes, baseName() + '.rtf', 'application/rtf');
         notice('');
@@ -570,14 +639,12 @@
         window.print();
     }
 
-    function texts() {
-        return JSON.stringify(choice());
-    }
-
-    function showFile() {
-        const modified = state.file !== null && texts() !== state.saved;
-        $('file').textContent = state.file ? state.file + (modified ? ' *' : '') : '';
-        document.title = 'Varkel程序V2.2版' + (state.file ? ' - ' + state.file + (modified ? '*' : '') : '');
+    // The title as the window's: the file's name, with "*" while the texts differ from it.
+    function showFile(file) {
+        state.file = file;
+        const mark = file.modified ? '*' : '';
+        $('file').textContent = file.name ? `${file.name}${mark ? ' ' + mark : ''}` : '';
+        document.title = 'Varkel程序V2.2版' + (file.name ? ` - ${file.name}${mark}` : '');
     }
 
     // A choice of numbers as its pick list has it: the core matches by value, so a file's "0.2"
@@ -591,50 +658,48 @@
 
     function setTexts(answer) {
         for (const [name, input] of state.fields) input.value = answer.fields[name];
-        // The option pairs as the texts say: locked when both fields are "0".
+        // The option pairs as the file's texts say: off when both fields are "0".
         for (const pair of pairs) {
-            const [first, second] = pair.fields.map((n) => state.fields.get(n));
-            const off = first.value === '0' && second.value === '0';
+            const on = answer.pairs[pair.name];
             const radios = state.pairs.get(pair.name);
-            radios.on.checked = !off;
-            radios.off.checked = off;
-            first.disabled = second.disabled = off;
+            radios.on.checked = on;
+            radios.off.checked = !on;
+            for (const n of pair.fields) state.fields.get(n).disabled = !on;
         }
         $('section').checked = answer.section;
-        if (answer.settings) for (const [name, el] of state.settings) el.value = shownSetting(el, answer.settings[name]);
+        for (const [name, el] of state.settings) {
+            const text = answer.settings[name];
+            el.value = shownSetting(el, text);
+            if (el.value !== text) el.dataset.text = text;
+            else delete el.dataset.text;
+        }
+        for (const [name, el] of state.project) el.value = answer.project[name];
     }
 
     async function openChosen(file) {
-        if (state.file !== null && texts() !== state.saved &&
-            !confirm(`输入已经改动，打开“${file.name}”将放弃这些改动。是否继续？`))
+        if (state.file.modified &&
+            !confirm(`输入已经改动，打开“${file.name}”将放弃对“${state.file.name}”的改动。是否继续？`))
             return;
         const bytes = new Uint8Array(await file.arrayBuffer());
-        const answer = JSON.parse(decoder.decode(state.core.call('open', bytes).bytes));
+        const answer = state.core.json('open', bytes, encoder.encode(file.name));
         if (!answer.ok) {
-            notice(`无法打开输入文件“${file.name}”：${answer.error.message}`);
+            notice(answer.error.message);
             return;
         }
         setTexts(answer);
-        state.file = file.name;
-        state.saved = texts();
-        const notes = [];
-        if (answer.defaulted.length)
-            notes.push(`输入文件“${file.name}”中没有 ${answer.defaulted.join('、')}，已取默认值。`);
-        if (answer.designDefaulted && answer.designDefaulted.length)
-            notes.push(`输入文件“${file.name}”的 design 中没有 ${answer.designDefaulted.join('、')}，已取默认值。`);
-        notice(notes.join('\n'));
+        showFile(answer.file);
+        notice(answer.notes.join('\n'));
         edited();
     }
 
     function save() {
-        const answer = state.core.call('save', encoder.encode(texts()));
+        flush();
+        const answer = state.core.call('save');
         if (answer.error) return refused(answer.error);
-        const name = state.file || 'Varkel.varkel';
-        download(answer.bytes, name, 'application/x-varkel-pool');
-        state.file = name;
-        state.saved = texts();
-        showFile();
-        notice(`已保存为“${name}”（浏览器的下载文件夹）。`);
+        const file = state.core.json('file');
+        download(answer.bytes, file.name, 'application/x-varkel-pool');
+        showFile(file);
+        notice(`已保存为“${file.name}”（浏览器的下载文件夹）。`);
     }
 
     function wireFiles() {
@@ -683,7 +748,7 @@
             if (e.dataTransfer.files.length) openChosen(e.dataTransfer.files[0]);
         });
         window.addEventListener('beforeunload', (e) => {
-            if (state.file !== null && texts() !== state.saved) e.preventDefault();
+            if (state.file.modified) e.preventDefault();
         });
     }
 
@@ -696,6 +761,7 @@
         buildProject();
         wireFiles();
         chooseBookFace();
+        $('diagrams').addEventListener('toggle', picturesOutdated);
         if (document.fonts) document.fonts.addEventListener('loadingdone', chooseBookFace);
         run();
         state.fields.get(state.tables.fields[0].name).focus();

@@ -124,12 +124,11 @@ export async function openPage(browser, { url = fileUrl, clock = true, before } 
     return { page, errors };
 }
 
-// Waits until every edit so far has been run and shown: the page runs on the next animation
-// frame after an edit, so two frames after the last edit the run is done.
-export function settled(page) {
-    return page.evaluate(
-        () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
-    );
+// Waits until every edit so far has been run and shown: the page says while a run is waiting
+// (its data-run), and the frame after the run shows its book.
+export async function settled(page) {
+    await page.waitForFunction(() => !document.documentElement.dataset.run, { polling: 'mutation' });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
 }
 
 // Types a text into a field as a user would: the old text selected, the new one typed.

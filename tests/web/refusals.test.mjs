@@ -15,14 +15,15 @@ before(async () => {
 });
 after(() => chromium?.close());
 
+// Each refused text stands beside its own field or setting.
 const cases = [
     { kind: 'a field that is no number', name: 'H', text: '3000m', good: '3000' },
     { kind: 'an empty field', name: 'B', text: '', good: '3000' },
-    { kind: 'a divisor field of 0', name: 'H0', text: '0', good: '2400' },
+    { kind: 'a wall height of 0', name: 'H0', text: '0', good: '2400' },
     { kind: 'a negative ground water level', name: 'Hd', text: '-500', good: '500' },
+    { kind: 'a load beyond its range', name: 'P1', text: '1e300', good: '1.5' },
     { kind: 'a setting that is no number, with section 六 off', name: 'cover', text: 'abc', good: '35' },
     { kind: 'a setting beyond its range', name: 'gamma', text: '5', good: '1.27' },
-    { kind: 'a run stopped by a quantity', name: 'P1', text: '1e300', good: '1.5' },
 ];
 
 const shown = () =>
@@ -51,25 +52,10 @@ for (const c of cases) {
         const native = report([`${c.name}=${c.text}`]);
         assert.equal(native.status, 2);
         const message = native.stderr.trim();
-        // A message that names a field ("水池长度 H (mm) ...") or a setting ("钢筋直径 d (mm)
-        // (bar) ...") stands beside it.
-        const names = [
-            ...message.matchAll(/ ([A-Za-z][A-Za-z0-9]*) \(/g),
-            ...message.matchAll(/ \(([A-Za-z][A-Za-z0-9]*)\)/g),
-        ]
-            .sort((a, b) => a.index - b.index)
-            .map((m) => m[1]);
-        const known = await page.$$eval('[name]', (els) => els.map((el) => el.name));
-        const named = names.filter((n) => known.includes(n)).pop();
-        if (named) {
-            const id = (await page.$eval(`[name="${named}"]`, (el) => el.id)) + '-message';
-            assert.deepEqual(now.beside, { [id]: message });
-            assert.deepEqual(now.invalid, [named]);
-            assert.equal(now.general, '');
-        } else {
-            assert.equal(now.general, message);
-            assert.deepEqual(now.invalid, []);
-        }
+        const id = (await page.$eval(`[name="${c.name}"]`, (el) => el.id)) + '-message';
+        assert.deepEqual(now.beside, { [id]: message });
+        assert.deepEqual(now.invalid, [c.name]);
+        assert.equal(now.general, '');
         assert.equal(now.stale, true);
         assert.equal(now.book, good.book, 'the last good book stays');
 
