@@ -92,7 +92,7 @@ TEST(WriteFile, FailureNamesThePathAndLeavesTheOldFile) {
              ::chmod(d.c_str(), 0500);
              return d + "/r.tmp";
          },
-         "没有权限", true},
+         "没有访问权限", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
