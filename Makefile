@@ -1,7 +1,7 @@
 # The two set-up commands: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench fuzz install package clean
+.PHONY: deps build run web test bench fuzz install package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -21,18 +21,30 @@ run: build
 		./build/bin/varkel; \
 	fi
 
-# Tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: deps
-	cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DVARKEL_SANITIZE=ON
+# The browser page, build-web/page: a folder to open from a file or put on any web server.
+web:
+	./scripts/install-deps.sh web
+	JOBS=$(JOBS) ./scripts/build-web.sh build-web
+
+# Tests run under AddressSanitizer and UndefinedBehaviorSanitizer; the page's tests run it in
+# Debian's chromium.
+test:
+	./scripts/install-deps.sh web browser-tests
+	JOBS=$(JOBS) ./scripts/build-web.sh build-web
+	cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DVARKEL_SANITIZE=ON \
+		-DVARKEL_WEB_PAGE=$(CURDIR)/build-web/page
 	cmake --build build-san -j $(JOBS)
 	cd build-san && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps
+	./scripts/install-deps.sh web browser-tests
+	JOBS=$(JOBS) ./scripts/build-web.sh build-web
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVARKEL_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/bin/varkel-bench
 	./build-bench/bin/varkel-batch-bench
 	./build-bench/bin/varkel-startup-bench
+	VARKEL_PAGE=$(CURDIR)/build-web/page node bench/web/page_bench.mjs
 
 # The libFuzzer targets, each for FUZZ_SECONDS: whole runs from the seeds in fuzz/corpus, the
 # batch table reader from those in fuzz/corpus-csv, and the input file reader from those in
@@ -74,4 +86,4 @@ package: deps
 	./packaging/check-package.sh build-package/varkel_*.deb --lintian --install-root
 
 clean:
-	rm -rf build build-san build-fuzz build-package
+	rm -rf build build-san build-fuzz build-package build-web

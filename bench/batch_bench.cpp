@@ -3,28 +3,37 @@
 //   jobs, each against (1 job) / jobs of the same place;
 // - one book with -o FILE against /bin/true and against a plain program that writes a file of
 //   the same size with write, fdatasync and rename, the three run in turn in one loop;
+// - the floor of a batch: the files of 20,000 books written into one folder with the batch's
+//   calls on 1 and 4 threads, with no computation, and the batch of the same pools at 1 and 4
+//   jobs against that floor plus the computation of their books;
 // - the peak memory of a batch of a million refused rows with ids;
 // - the table reader passing over a refused line of 256 MiB.
 //
 // VARKEL_REPORT=/path/to/varkel-report measures another build of the program (the same bench
 // for before and after a change); VARKEL_BENCH_ROWS changes the batches' rows.
 #include "cli/csv.h"
+#include "run/run.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,17 +106,33 @@ class Folder {
 };
 
 // Pools whose books take different shapes: two-way, open, dry without columns, deep,
-// cantilever with ground water, open cantilever.
+// cantilever with ground water, open cantilever; the cells of H, B, H0, h2, n1 and Hd.
+constexpr const char* variants[] = {
+    "3000,3000,2400,100,1,500", "3000,3000,2400,0,1,500",     "3000,3000,2400,100,0,0",
+    "1100,1000,2400,100,1,500", "12000,3000,2400,100,1,2500", "12000,6000,3600,0,1,500",
+};
+constexpr std::size_t variantCount = std::size(variants);
+
 void writeTable(const std::string& path, std::size_t rows, bool refused = false) {
-    static const char* const variants[] = {
-        "3000,3000,2400,100,1,500", "3000,3000,2400,0,1,500",     "3000,3000,2400,100,0,0",
-        "1100,1000,2400,100,1,500", "12000,3000,2400,100,1,2500", "12000,6000,3600,0,1,500",
-    };
     std::ofstream out(path, std::ios::binary);
     out << "id,H,B,H0,h2,n1,Hd\n";
     for (std::size_t i = 0; i < rows; ++i)
-        out << "pool-" << i << "," << (refused ? "x,3000,2400,100,1,500" : variants[i % 6]) << "\n";
+        out << "pool-" << i << ","
+            << (refused ? "x,3000,2400,100,1,500" : variants[i % variantCount]) << "\n";
     if (!out.flush()) throw std::runtime_error("cannot write the table");
+}
+
+// A variant's cells as the fields of a pool.
+varkel::Fields fieldsOf(std::size_t variant) {
+    varkel::Fields f;
+    std::string* const cells[] = {&f.H, &f.B, &f.H0, &f.h2, &f.n1, &f.Hd};
+    std::string text = variants[variant];
+    for (std::string* cell : cells) {
+        const auto comma = text.find(',');
+        *cell = text.substr(0, comma);
+        text.erase(0, comma == std::string::npos ? text.size() : comma + 1);
+    }
+    return f;
 }
 
 double batchSeconds(const std::string& root, const std::string& table, unsigned jobs) {
@@ -123,6 +148,11 @@ std::string rootOf(std::int64_t where) {
     if (where == 1) return "/dev/shm";
     const char* tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? tmp : "/var/tmp"; // /var/tmp: on disk where /tmp may be in memory
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // Arguments: where (0 disk, 1 memory), jobs. The one-job time of the same place is measured
@@ -148,11 +178,6 @@ BENCHMARK(BM_Batch)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // -o FILE, /bin/true and the plain writer in turn, so that the machine's drift meets all three.
 void BM_ReportCommand(benchmark::State& state) {
@@ -184,6 +209,106 @@ BENCHMARK(BM_ReportCommand)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+constexpr std::size_t floorRows = 20000;
+constexpr std::size_t floorSyncEvery = 512; // books made durable by one sync in the batch
+
+// Runs work(i) for every i below count on that many threads, each taking the next i.
+double onThreads(unsigned threads, std::size_t count,
+                 const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const Clock::time_point start = Clock::now();
+    std::vector<std::thread> running;
+    for (unsigned t = 0; t < threads; ++t)
+        running.emplace_back([&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < count;)
+                work(i);
+        });
+    for (std::thread& t : running)
+        t.join();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The books of the variants, as a batch writes them.
+const std::vector<std::string>& variantBooks() {
+    static const std::vector<std::string> books = [] {
+        std::vector<std::string> b;
+        for (std::size_t v = 0; v < variantCount; ++v)
+            b.push_back(varkel::runCalculation(fieldsOf(v), date)->book);
+        return b;
+    }();
+    return books;
+}
+
+// A plain writer with the batch's calls: a file without a name, one write, a link to its name,
+// close, and one syncfs of the folder per floorSyncEvery files.
+double floorSeconds(const std::string& root, unsigned threads) {
+    Folder dir(root);
+    const std::string out = dir.file("out");
+    if (::mkdir(out.c_str(), 0777) != 0) throw std::runtime_error("cannot make " + out);
+    const int folder = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::atomic<bool> byDescriptor{true};
+    const double seconds = onThreads(threads, floorRows, [&](std::size_t i) {
+        const std::string& book = variantBooks()[i % variantCount];
+        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, book.data(), book.size()) != ssize_t(book.size()))
+            throw std::runtime_error("the floor cannot write in " + root);
+        const std::string name = "pool-" + std::to_string(i) + ".txt";
+        if (!byDescriptor || ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) != 0) {
+            byDescriptor = false;
+            char proc[32];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+            if (::linkat(AT_FDCWD, proc, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                throw std::runtime_error("the floor cannot name a file in " + root);
+        }
+        ::close(fd);
+        if (i % floorSyncEvery == floorSyncEvery - 1) ::syncfs(folder);
+    });
+    ::syncfs(folder);
+    ::close(folder);
+    return seconds;
+}
+
+// The books of the pools computed on that many threads, and nothing written.
+double computationSeconds(unsigned threads) {
+    std::vector<varkel::Fields> pools;
+    for (std::size_t v = 0; v < variantCount; ++v)
+        pools.push_back(fieldsOf(v));
+    return onThreads(threads, floorRows, [&](std::size_t i) {
+        const varkel::RunResult run = varkel::runCalculation(pools[i % variantCount], date);
+        benchmark::DoNotOptimize(run->book.data());
+    });
+}
+
+// Arguments: where (0 disk, 1 memory), jobs. Each of the three is measured five times in turn,
+// so that the machine's drift meets all of them; x_floor is the batch's median against the
+// floor's plus the computation's, the aim being at most 1.2.
+void BM_BatchAgainstItsFloor(benchmark::State& state) {
+    const std::string root = rootOf(state.range(0));
+    const auto jobs = static_cast<unsigned>(state.range(1));
+    Folder tables(root);
+    const std::string table = tables.file("table.csv");
+    writeTable(table, floorRows);
+    std::vector<double> batch, floor, computation;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            batch.push_back(batchSeconds(root, table, jobs));
+            floor.push_back(floorSeconds(root, jobs));
+            computation.push_back(computationSeconds(jobs));
+        }
+        state.SetIterationTime(median(batch));
+    }
+    state.counters["batch_s"] = median(batch);
+    state.counters["floor_s"] = median(floor);
+    state.counters["compute_s"] = median(computation);
+    state.counters["x_floor"] = median(batch) / (median(floor) + median(computation));
+}
+BENCHMARK(BM_BatchAgainstItsFloor)
+    ->ArgsProduct({{1, 0}, {1, 4}})
+    ->ArgNames({"memory", "jobs"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // A million rows with ids, each refused before its run: what grows is what the batch keeps per
 // row, the ids it has seen.

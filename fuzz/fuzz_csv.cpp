@@ -102,16 +102,21 @@ void checkRows(std::string_view text) {
     require(!strict || strict->unknown.empty(), "a strict header with unknowns");
     if (!loose) return;
     const Header& header = *loose;
-    require(header.settings.size() == header.columns.size(), "settings and columns differ in size");
+    require(header.settings.size() == header.columns.size() &&
+                header.projects.size() == header.columns.size(),
+            "settings, projects and columns differ in size");
     for (std::size_t i = 0; i < header.columns.size(); ++i)
-        require(!header.columns[i] || !header.settings[i], "a column is a field and a setting");
+        require(int(header.columns[i] != nullptr) + int(header.settings[i] != nullptr) +
+                        int(header.projects[i] != nullptr) <=
+                    1,
+                "a column is two things");
     IdRegister ids;
     std::set<std::string> seen;
     for (int n = 0; n < 2000; ++n) {
         const std::optional<csv::Record> r = reader.next();
         if (!r) break;
         if (r->blank) continue;
-        const Row row = readRow(header, *r, varkel::Fields{}, ids);
+        const Row row = readRow(header, *r, {}, ids);
         // After the head, as in summary.csv: a byte-order mark in an id is no mark there.
         const bool sectionSix = n % 2 == 1;
         const std::string summary =

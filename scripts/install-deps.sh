@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need.
 # Idempotent: asks apt only for what is missing, as root or through sudo.
+#
+#   install-deps.sh [web] [browser-tests]
+#
+# web: what make web needs beyond the programs (Debian's emscripten). browser-tests: what the
+# page's tests need (Debian's chromium, and the npm packages of tests/web from its lock file,
+# installed for the user who runs this, never as root through sudo).
 set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
     cmake make g++ pkg-config
@@ -26,6 +34,38 @@ packages=(
     # make fuzz: clang, the libFuzzer and sanitizer runtimes, and llvm-symbolizer for its traces
     clang libclang-rt-14-dev llvm-14
 )
+browser_tests=false
+for group in "$@"; do
+    case $group in
+    web) packages+=(emscripten) ;;
+    browser-tests)
+        packages+=(emscripten chromium)
+        browser_tests=true
+        ;;
+    *)
+        echo "install-deps: unknown group $group (web, browser-tests)" >&2
+        exit 64
+        ;;
+    esac
+done
+# Node.js with npm: the machine's own when it has one, else Debian's.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm)
+fi
+
+# The browser tests' npm packages, exactly as the lock file says; again only when it changed.
+# No package runs a script of its own, and none downloads a browser: the tests drive Debian's.
+install_npm_packages() {
+    $browser_tests || return 0
+    local dir=$root/tests/web stamp
+    stamp=$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)
+    if [ "$(cat "$dir/node_modules/.lock-sha256" 2>/dev/null)" = "$stamp" ]; then
+        return 0
+    fi
+    echo "install-deps: installing the npm packages of tests/web"
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    echo "$stamp" >"$dir/node_modules/.lock-sha256"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,6 +75,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    install_npm_packages
     exit 0
 fi
 
@@ -50,3 +91,4 @@ fi
 echo "install-deps: installing ${missing[*]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm_packages

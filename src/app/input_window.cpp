@@ -68,23 +68,6 @@ QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-bool sameTexts(const Fields& a, const Fields& b) {
-    for (const FieldInfo& info : fieldTable())
-        if (a.*info.text != b.*info.text) return false;
-    return true;
-}
-
-bool sameDesign(const io::DesignChoice& a, const io::DesignChoice& b) {
-    return a.sectionSix == b.sectionSix && a.settings == b.settings;
-}
-
-QString names(const std::vector<std::string>& list) {
-    QStringList shown;
-    for (const std::string& name : list)
-        shown << qstr(name);
-    return shown.join(QStringLiteral("、"));
-}
-
 // The one local .varkel file that is being dragged, if that is what is being dragged.
 std::optional<QString> draggedInputFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) return std::nullopt;
@@ -292,6 +275,8 @@ InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
     buildButtons(client);
     strip_ = new VerdictStrip(client);
     strip_->setGeometry(0, twips(form::height), twips(form::width), VerdictStrip::stripHeight());
+    // Shown with its first verdicts, once the window is on the screen.
+    strip_->setVisible(false);
     outline_ = new FieldOutline(client);
     fillPickLists();
     buildMenus();
@@ -346,28 +331,29 @@ void InputWindow::buildMenus() {
 }
 
 const io::DesignChoice& InputWindow::design() const {
-    if (!design_) design_ = storedDesignChoice();
-    return *design_;
+    // Nothing open is never modified: taking the kept choice marks nothing.
+    if (!std::exchange(designRead_, true) && !doc_.isOpen()) doc_.setDesign(storedDesignChoice());
+    return doc_.design();
 }
 
 void InputWindow::editDesign() {
     ReinforcementDialog dialog(dialogs_, design(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    design_ = dialog.choice();
-    storeDesignChoice(*design_);
+    doc_.setDesign(dialog.choice());
+    storeDesignChoice(doc_.design());
     updateTitle();
     verdictsDue();
 }
 
 void InputWindow::editProject() {
-    ProjectDialog dialog(dialogs_, project_, this);
+    ProjectDialog dialog(dialogs_, doc_.project(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    project_ = dialog.texts();
+    doc_.setProject(dialog.texts());
     updateTitle();
 }
 
 const io::ProjectTexts& InputWindow::project() const {
-    return project_;
+    return doc_.project();
 }
 
 void InputWindow::fillRecentMenu(QMenu* menu) {
@@ -423,24 +409,15 @@ void InputWindow::buildOptions(QWidget* group, const form::OptionPair& pair, std
     options_[first + 1] = off;
     // "无" or "否" stands for 0 in both fields of the pair and locks them, keeping what they
     // held; "有" or "是" unlocks them and gives them back what they held.
-    QComboBox* const boxes[] = {field(pair.first), field(pair.second)};
-    std::optional<std::array<QString, 2>>& held = setAside_[first / 2];
-    connect(on, &QRadioButton::toggled, this, [boxes, &held](bool checked) {
-        if (!checked) return;
-        for (std::size_t i = 0; i < 2; ++i) {
-            boxes[i]->setEnabled(true);
-            if (held) boxes[i]->setEditText((*held)[i]);
-        }
-        held.reset();
-    });
-    connect(off, &QRadioButton::toggled, this, [boxes, &held](bool checked) {
-        if (!checked) return;
-        held = {boxes[0]->currentText(), boxes[1]->currentText()};
-        for (QComboBox* box : boxes) {
-            box->setEditText(QStringLiteral("0"));
-            box->setEnabled(false);
-        }
-    });
+    const io::OptionPair which = first == 0 ? io::OptionPair::Columns : io::OptionPair::GroundWater;
+    for (const bool choice : {true, false})
+        connect(choice ? on : off, &QRadioButton::toggled, this,
+                [this, which, choice](bool checked) {
+                    if (!checked || doc_.isPairOn(which) == choice) return;
+                    doc_.setPairOn(which, choice);
+                    showPairs();
+                    showFieldTexts(doc_.fields());
+                });
 }
 
 void InputWindow::buildButtons(QWidget* client) {
@@ -460,10 +437,13 @@ void InputWindow::fillPickLists() {
             field(f)->addItem(qstr(pick));
     // Filling a list puts its first item in the field; the defaults are not always in the list.
     showFieldTexts(Fields{});
-    for (QComboBox* box : fields_) {
-        connect(box, &QComboBox::editTextChanged, this, &InputWindow::updateTitle);
-        connect(box, &QComboBox::editTextChanged, this, &InputWindow::verdictsDue);
-    }
+    for (const FieldInfo& info : fieldTable())
+        connect(field(info.field), &QComboBox::editTextChanged, this,
+                [this, f = info.field](const QString& text) {
+                    doc_.setField(f, text.toStdString());
+                    updateTitle();
+                    verdictsDue();
+                });
 }
 
 void InputWindow::verdictsDue() {
@@ -473,7 +453,7 @@ void InputWindow::verdictsDue() {
 
 void InputWindow::showVerdicts() {
     verdictsDue_ = false;
-    const Fields typed = fieldTexts();
+    const Fields& typed = doc_.fields();
     const RunResult run =
         runCalculation(typed, {}, RunOptions{design().sectionSix, design().settings});
     if (run) {
@@ -498,13 +478,6 @@ QComboBox* InputWindow::field(std::string_view name) const {
     return info ? field(info->field) : nullptr;
 }
 
-Fields InputWindow::fieldTexts() const {
-    Fields fields;
-    for (const FieldInfo& info : fieldTable())
-        fields.*info.text = field(info.field)->currentText().toStdString();
-    return fields;
-}
-
 void InputWindow::showFieldTexts(const Fields& fields) {
     for (const FieldInfo& info : fieldTable()) {
         const QString text = QString::fromStdString(fields.*info.text);
@@ -513,65 +486,55 @@ void InputWindow::showFieldTexts(const Fields& fields) {
     }
 }
 
-void InputWindow::showFile(const io::InputSet& set) {
-    // The option pair as the fields say: locked when both are "0", as 无 and 否 leave them.
-    const auto bothZero = [&](std::string Fields::*first, std::string Fields::*second) {
-        return set.fields.*first == "0" && set.fields.*second == "0";
-    };
-    options_[bothZero(&Fields::n1, &Fields::a1) ? 1 : 0]->setChecked(true);
-    options_[bothZero(&Fields::Hd, &Fields::Kf) ? 3 : 2]->setChecked(true);
-    // The file's "0" stands: there is nothing of this pool to give back.
-    setAside_ = {};
-    showFieldTexts(set.fields);
+void InputWindow::showPairs() {
+    const std::array<io::OptionPair, 2> pairs = {io::OptionPair::Columns,
+                                                 io::OptionPair::GroundWater};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const bool on = doc_.isPairOn(pairs[i]);
+        options_[2 * i + (on ? 0 : 1)]->setChecked(true);
+        for (Field f : io::pairFields(pairs[i]))
+            field(f)->setEnabled(on);
+    }
 }
 
 QString InputWindow::filePath() const {
-    return file_ ? file_->path : QString();
+    return doc_.path() ? QFile::decodeName(doc_.path()->c_str()) : QString();
 }
 
 bool InputWindow::isModified() const {
-    return file_ && !(sameTexts(fieldTexts(), file_->texts) &&
-                      sameDesign(design(), file_->design) && project_ == file_->project);
+    return doc_.isModified();
 }
 
 void InputWindow::updateTitle() {
-    if (!file_) return setWindowTitle(windowCaption);
-    setWindowTitle(windowCaption + QStringLiteral(" - ") + QFileInfo(file_->path).fileName() +
-                   (isModified() ? QStringLiteral("*") : QString()));
+    if (!doc_.isOpen()) return setWindowTitle(windowCaption);
+    setWindowTitle(windowCaption + QStringLiteral(" - ") + QString::fromStdString(doc_.name()) +
+                   (doc_.isModified() ? QStringLiteral("*") : QString()));
 }
 
 bool InputWindow::openFile(const QString& path) {
-    const Result<io::InputSet> set = io::readInputFile(nativePath(path));
-    if (!set) {
+    // A file without a design object writes books without the section; the settings the
+    // dialog would show stay the user's.
+    Result<io::InputDocument> opened =
+        io::InputDocument::openFile(nativePath(path), design().settings);
+    if (!opened) {
         dialogs_.warning(this, QStringLiteral("无法打开"),
-                         QString::fromStdString(set.error().message));
+                         QString::fromStdString(opened.error().message));
         return false;
     }
     if (!changesSettled()) return false;
-    // A file without a design object writes books without the section; the settings the
-    // dialog would show stay the user's.
-    io::DesignChoice design{false, this->design().settings, {}};
-    if (set->design) design = {set->design->sectionSix, set->design->settings, {}};
-    showFile(*set);
-    design_ = design;
+    doc_ = std::move(*opened);
+    designRead_ = true;
+    showPairs();
+    showFieldTexts(doc_.fields());
     verdictsDue();
-    // The input file keeps no project texts yet: a file opened has none.
-    project_ = {};
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set->fields, design, project_,
-                     set->otherMembers};
     addRecentFile(path);
     updateTitle();
     QStringList notes;
-    if (!set->defaulted.empty())
-        notes << QStringLiteral("输入文件“%1”中没有 %2，已取默认值。")
-                     .arg(shownPath(path), names(set->defaulted));
-    if (set->design && !set->design->defaulted.empty())
-        notes << QStringLiteral("输入文件“%1”的 design 中没有 %2，已取默认值。")
-                     .arg(shownPath(path), names(set->design->defaulted));
+    for (const std::string& note : doc_.openNotes())
+        notes << QString::fromStdString(note);
     // A field the run would refuse (out of its range, not a number) is named now, rather than
     // at the first 计算, and the focus goes to it.
-    const RunResult check =
-        runCalculation(set->fields, {}, RunOptions{design.sectionSix, design.settings});
+    const Status check = checkFields(doc_.fields());
     const bool refused = !check && field(check.error().field);
     if (refused)
         notes << QStringLiteral("输入文件“%1”中的输入不能计算：%2")
@@ -594,7 +557,7 @@ void InputWindow::openChosenFile() {
 }
 
 bool InputWindow::save() {
-    return file_ ? writeFile(file_->path) : saveAs();
+    return doc_.path() ? writeFile({}) : saveAs();
 }
 
 bool InputWindow::saveAs() {
@@ -606,18 +569,14 @@ bool InputWindow::saveAs() {
 }
 
 bool InputWindow::writeFile(const QString& path) {
-    io::InputSet set;
-    set.fields = fieldTexts();
-    set.design = design();
+    design(); // the kept choice, when nothing was open, is saved as the file's design object
     // What a newer version added to the file stays in it.
-    if (file_) set.otherMembers = file_->otherMembers;
-    if (const Status written = io::writeInputFile(nativePath(path), set); !written) {
+    const Status written = path.isEmpty() ? doc_.save() : doc_.saveAs(nativePath(path));
+    if (!written) {
         dialogs_.warning(this, QStringLiteral("无法保存"),
                          QString::fromStdString(written.error().message));
         return false;
     }
-    file_ = OpenFile{QFileInfo(path).absoluteFilePath(), set.fields, *set.design, project_,
-                     std::move(set.otherMembers)};
     updateTitle();
     return true;
 }
@@ -625,7 +584,7 @@ bool InputWindow::writeFile(const QString& path) {
 bool InputWindow::changesSettled() {
     if (!isModified()) return true;
     const QString question =
-        QStringLiteral("输入已经改动，是否保存到“%1”？").arg(QFileInfo(file_->path).fileName());
+        QStringLiteral("输入已经改动，是否保存到“%1”？").arg(QString::fromStdString(doc_.name()));
     switch (dialogs_.askToSave(this, QStringLiteral("输入已改动"), question)) {
     case SaveAnswer::Save:
         return save();
@@ -639,8 +598,10 @@ bool InputWindow::changesSettled() {
 
 void InputWindow::calculate() {
     const RunOptions options{design().sectionSix, design().settings};
-    Result<RunOutput> run = io::runToReportFile(fieldTexts(), io::currentDateText(), options);
+    Result<RunOutput> run = io::runToReportFile(doc_.fields(), io::currentDateText(), options);
     if (!run) return refuse(run.error());
+    // A run that rewrites Hw or n1 is a change like a typed one.
+    doc_.setFields(run->fields);
     showFieldTexts(run->fields);
     showReport(std::make_shared<const RunOutput>(std::move(*run)));
     hide();
@@ -663,7 +624,7 @@ void InputWindow::showReport(std::shared_ptr<const RunOutput> run) {
         results_ = std::make_unique<ResultsWindow>(dialogs_);
         connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
-    results_->showBook(std::move(run), project_);
+    results_->showBook(std::move(run), doc_.project(), filePath());
     results_->show();
 }
 
@@ -705,7 +666,9 @@ void InputWindow::addLateParts() {
     // Only the window manager shows the icon, in the frame and the task list; drawing it from
     // its SVG, and loading the icon plugin that does, can wait for the window.
     setWindowIcon(QIcon(QStringLiteral(":/pictures/input-icon.svg")));
-    // The first verdicts too: the start runs nothing before the window is on the screen.
+    // The strip and its first verdicts too: the start runs nothing before the window is on the
+    // screen.
+    strip_->show();
     verdictsDue();
     showVerseBox(verse_);
     for (QLabel* label : credits_) {

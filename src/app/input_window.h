@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/reinforcement_dialog.h"
-#include "io/input_file.h"
+#include "io/input_document.h"
 #include "io/project.h"
 
 #include <QMainWindow>
@@ -83,15 +83,6 @@ class InputWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    // What the window holds of the file it opened or saved last.
-    struct OpenFile {
-        QString path;
-        Fields texts; // as read or written
-        io::DesignChoice design;
-        io::ProjectTexts project;
-        std::vector<io::JsonMember> otherMembers;
-    };
-
     void buildMenus();
     void fillRecentMenu(QMenu* menu);
     void openRecentFile(const QString& path);
@@ -102,9 +93,10 @@ class InputWindow : public QMainWindow {
     QComboBox* field(Field f) const;
     // The field of that symbol (an error's field), or nullptr.
     QComboBox* field(std::string_view name) const;
-    Fields fieldTexts() const;
+    // The document's field texts in the boxes, and its pairs in the option buttons.
     void showFieldTexts(const Fields& fields);
-    void showFile(const io::InputSet& set);
+    void showPairs();
+    // Saves the document to path, or to its own file when path is empty.
     bool writeFile(const QString& path);
     // True when nothing is lost: no changes, or they were saved or given up.
     bool changesSettled();
@@ -126,17 +118,15 @@ class InputWindow : public QMainWindow {
     std::array<QLabel*, 4> credits_;
     // 有 and 无 of the columns, 是 and 否 of the ground water.
     std::array<QRadioButton*, 4> options_{};
-    // The texts of n1 and a1, and of Hd and Kf, while 无 or 否 shows "0" in them.
-    std::array<std::optional<std::array<QString, 2>>, 2> setAside_;
     bool latePartsDue_ = false;
     VerdictStrip* strip_;
     // The red outline of the field that the strip's run refused; hidden while none is.
     QWidget* outline_;
     bool verdictsDue_ = false;
-    std::optional<OpenFile> file_;
-    // Read from the user's settings when first needed: the start reads none.
-    mutable std::optional<io::DesignChoice> design_;
-    io::ProjectTexts project_;
+    // The input as the boxes show it, and the file it was opened from or saved to. Its design
+    // choice is read from the user's settings when first needed: the start reads none.
+    mutable io::InputDocument doc_;
+    mutable bool designRead_ = false;
     std::unique_ptr<ResultsWindow> results_;         // made by the first run
     std::unique_ptr<DescriptionWindow> description_; // made when first opened
 };

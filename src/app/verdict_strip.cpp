@@ -134,6 +134,7 @@ VerdictStrip::VerdictStrip(QWidget* parent) : QFrame(parent) {
     refusal_ = label("refusal", twipsRect(120, rowTop(0), 9840, 3 * rowHeight));
     refusal_->setWordWrap(true);
     refusal_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    refusal_->hide(); // until a run is refused
 }
 
 int VerdictStrip::stripHeight() {

@@ -1,19 +1,30 @@
+// A batch is one pipeline of three stages:
+//
+//   workers (--jobs threads)  →  a bounded reordering ring  →  one placing thread
+//
+// Workers compute the books and stage their files, in any order; the ring gives their rows
+// back in the table's order; the placing thread alone touches the names in the folder and
+// summary.csv, so that what the batch leaves does not depend on the number of threads.
 #include "cli/batch.h"
 
 #include "cli/batch_summary.h"
 #include "cli/batch_table.h"
 #include "cli/csv.h"
 #include "cli/options.h"
+#include "cli/output_folder.h"
+#include "cli/run_notes.h"
 #include "io/atomicfile.h"
-#include "io/reportfile.h"
+#include "io/encoding.h"
+#include "io/posix_calls.h"
+#include "io/rtf.h"
+#include "io/system_error.h"
 #include "run/run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <iterator>
 #include <mutex>
@@ -27,38 +38,51 @@ namespace varkel::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Staged = io::OutputFolder::Staged;
+using Staged = OutputFolder::Staged;
 
-// Records done but not yet in summary.csv, per thread: they wait for a slower row before them.
-constexpr std::size_t rowsPerThread = 64;
-// Rows a thread takes from the table at once, and stores at once when done: the locks are
-// taken once for them all.
+// Rows a worker takes from the table at once: the table's lock and the ring's are taken once
+// for them all.
 constexpr std::size_t rowsPerTake = 8;
+// The ring's share of each worker: rows done but waiting for a slower row before them.
+constexpr std::size_t rowsPerWorker = 64;
+// Files made durable by one sync: enough that the sync costs little per file, few enough that
+// the books reach their names soon.
+constexpr std::size_t filesPerGroup = 512;
+// A group of refused rows, which have no files, is placed too: memory stays level.
+constexpr std::size_t rowsPerGroup = 4 * filesPerGroup;
 constexpr auto progressInterval = std::chrono::milliseconds(250);
-// Books made durable by one sync: enough that the sync costs little per book, few enough that
-// memory stays level and the books reach their names soon.
-constexpr std::size_t booksPerGroup = 512;
-constexpr std::size_t recordsPerGroup = 4 * booksPerGroup;
-// Groups handed to the placing thread and not yet placed; the rows wait beyond that.
-constexpr std::size_t groupsWaiting = 2;
-// The most books open at once: staged in the window of rows, in the group being gathered, in
-// the groups waiting and in the one being placed, and placed but not yet closed (at most the
-// groups placed while one is handed over).
-std::size_t booksInFlight(unsigned jobs) {
-    return std::max(1u, jobs) * rowsPerThread + (2 * groupsWaiting + 2) * booksPerGroup;
-}
 constexpr std::size_t summaryBufferBytes = 256 * 1024;
+
+// Room in the ring for every worker's share and for a whole group more, so that the workers go
+// on while the placing thread syncs and names the group before.
+std::size_t ringRows(unsigned jobs) {
+    return std::max(1u, jobs) * rowsPerWorker + 2 * filesPerGroup;
+}
+
+// The most staged files open at once: those of the rows in the ring, and those of the group
+// being placed.
+std::size_t filesInFlight(unsigned jobs, const Formats& formats) {
+    const std::size_t perRow = std::size_t(formats.txt) + std::size_t(formats.rtf);
+    return perRow * ringRows(jobs) + filesPerGroup + perRow;
+}
 
 enum class Outcome { Book, Refused, WriteFailed };
 
-struct Finished {
+// A row of the table once a worker is done with it.
+struct Done {
     Outcome outcome = Outcome::Book;
-    std::string record;           // its line of summary.csv
-    std::string message;          // for standard error; empty for a book
-    std::optional<Staged> staged; // a book that waits for its group to be durable
+    std::string record;         // its line of summary.csv
+    std::string message;        // for standard error; empty for a book
+    std::vector<Staged> staged; // its books, waiting for their group to be durable
     std::size_t row = 0;
     std::string id;
+    RunChanges changes;
 };
+
+bool hasColumn(const Header& header, Field field) {
+    return std::find(header.columns.begin(), header.columns.end(), &fieldInfo(field)) !=
+           header.columns.end();
+}
 
 // How standard error names a row: its number, and its id when the table gives one.
 std::string rowName(std::size_t row, const std::string& id, bool hasIds) {
@@ -66,6 +90,77 @@ std::string rowName(std::size_t row, const std::string& id, bool hasIds) {
     if (hasIds && !id.empty()) name += "（" + id + "）";
     return name;
 }
+
+// The rows between the workers and the placing thread, by their place in the table. A worker
+// takes rows only once the ring has room for them, so it never waits to leave them; the
+// placing thread takes them back in the table's order.
+class Ring {
+  public:
+    explicit Ring(std::size_t capacity) : slots_(capacity) {}
+
+    // Waits for room for up to n more rows. Called by the one worker that reads the table.
+    void waitForRoom(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        waitingForRoom_ = true;
+        room_.wait(lock, [&] { return admitted_ + n - taken_ <= slots_.size(); });
+        waitingForRoom_ = false;
+    }
+    // n rows read after waitForRoom: their first place in the table.
+    std::size_t admit(std::size_t n) {
+        std::lock_guard lock(mutex_);
+        return std::exchange(admitted_, admitted_ + n);
+    }
+    // Leaves the rows done, from place first on.
+    void put(std::size_t first, std::vector<Done>& done) {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < done.size(); ++i)
+            slot(first + i) = std::move(done[i]);
+        done.clear();
+        if (slot(taken_)) ready_.notify_one();
+    }
+    // Rows placed, whose files the workers close and whose texts they free, so that the
+    // placing thread, which all the others wait for when there are several, does not.
+    void retire(std::vector<Done>& placed) {
+        std::lock_guard lock(mutex_);
+        if (retired_.empty())
+            retired_.swap(placed);
+        else
+            std::move(placed.begin(), placed.end(), std::back_inserter(retired_));
+        placed.clear();
+    }
+    // The rows retired so far, to drop outside the lock.
+    std::vector<Done> retired() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(retired_, {});
+    }
+    // No rows come after those admitted.
+    void close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        ready_.notify_one();
+    }
+    // Every row done in order from the next one, once there is one; false when all are taken.
+    bool take(std::vector<Done>& out) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return slot(taken_) || (closed_ && taken_ == admitted_); });
+        while (slot(taken_)) {
+            out.push_back(std::move(*slot(taken_)));
+            slot(taken_++).reset();
+        }
+        if (waitingForRoom_) room_.notify_one();
+        return !out.empty();
+    }
+
+  private:
+    std::optional<Done>& slot(std::size_t place) { return slots_[place % slots_.size()]; }
+
+    std::mutex mutex_;
+    std::condition_variable room_, ready_;
+    std::vector<std::optional<Done>> slots_;
+    std::vector<Done> retired_;
+    std::size_t admitted_ = 0, taken_ = 0;
+    bool waitingForRoom_ = false, closed_ = false;
+};
 
 // summary.csv, through a buffer: one write for many records.
 class SummaryFile {
@@ -104,234 +199,176 @@ class SummaryFile {
     bool failed_ = false;
 };
 
-// Every thread, the calling one included, takes the table's next row itself, computes it and
-// stages its book; whichever thread finishes the row that summary.csv waits for gathers the
-// records that are done, in order, into groups. One more thread makes each group's books
-// durable with one sync, renames them into place and writes the group's records. No thread
-// hands a row to another, so none waits for another to be scheduled, except when a slow row
-// holds back a whole window of finished records.
 class Batch {
   public:
-    Batch(const BatchSettings& settings, const BatchSinks& sinks, bool hasIds,
-          const io::OutputFolder& folder, SummaryFile& summary)
-        : settings_(settings), sinks_(sinks), hasIds_(hasIds), folder_(folder), summary_(summary),
-          slots_(std::max(1u, settings.jobs) * rowsPerThread) {}
-    static_assert(rowsPerTake <= rowsPerThread);
+    Batch(const BatchSettings& settings, const BatchSinks& sinks, const Header& header,
+          const OutputFolder& folder, SummaryFile& summary)
+        : settings_(settings), sinks_(sinks), header_(header), folder_(folder), summary_(summary),
+          ring_(ringRows(settings.jobs)), base_{settings.base, settings.options.settings,
+                                                settings.project},
+          given_{settings.givenBase.Hw || hasColumn(header, Field::Hw),
+                 settings.givenBase.n1 || hasColumn(header, Field::n1)} {}
 
-    BatchOutcome run(csv::Reader& reader, const Header& header);
+    BatchOutcome run(csv::Reader& reader);
 
   private:
-    void work(csv::Reader& reader, const Header& header, IdRegister& ids);
-    std::optional<std::size_t> take(csv::Reader& reader, const Header& header, IdRegister& ids,
-                                    std::vector<Row>& rows);
-    Finished process(const Row& row) const;
-    Finished failure(Outcome outcome, std::size_t row, const std::string& id,
-                     const std::string& error) const;
-    void store(std::size_t first, std::vector<Finished>& done);
-    std::optional<Finished>& slot(std::size_t seq) { return slots_[seq % slots_.size()]; }
-    void gather(Finished f);
-    void handOver();
-    void placeGroups();
-    void place(std::vector<Finished>& group);
-    void record(const Finished& f);
+    // The workers' stage.
+    void work(csv::Reader& reader);
+    std::optional<std::size_t> take(csv::Reader& reader, std::vector<Row>& rows);
+    Done process(const Row& row) const;
+    Done failure(Outcome outcome, std::size_t row, const std::string& id,
+                 const std::string& error) const;
+    // The placing stage.
+    void placeAll();
+    void gather(Done d);
+    void place();
+    void record(const Done& d);
     void reportProgress(bool last);
 
     const BatchSettings& settings_;
     const BatchSinks& sinks_;
-    const bool hasIds_;
-    const io::OutputFolder& folder_;
+    const Header& header_;
+    const OutputFolder& folder_;
     SummaryFile& summary_;
+    Ring ring_;
 
-    std::mutex tableMutex_; // the table, its ids and admitted_
-    std::size_t admitted_ = 0;
+    // The workers': the table, its ids and the base texts are read under tableMutex_.
+    std::mutex tableMutex_;
+    IdRegister ids_;
+    const RowBase base_;
+    // Hw and n1 given by a column or by the base texts.
+    const GivenTexts given_;
 
-    std::mutex mutex_; // what follows
-    std::condition_variable room_;
-    std::vector<std::optional<Finished>> slots_; // done, by seq modulo their number
-    std::size_t written_ = 0;                    // the first seq whose record is not gathered yet
-    bool writing_ = false; // a thread gathers records: the others leave theirs to it
-    bool waitingForRoom_ = false;
-
-    // Kept by the thread that gathers records, one at a time.
-    std::vector<Finished> group_;
-    std::size_t groupBooks_ = 0;
-
-    std::mutex placeMutex_; // what follows
-    std::condition_variable placeChanged_;
-    std::deque<std::vector<Finished>> waiting_;
-    std::vector<Staged> closing_; // placed, still open
-    bool lastGroup_ = false;
-
-    // Kept by the placing thread.
+    // The placing thread's alone.
+    std::vector<Done> group_;
+    std::size_t groupFiles_ = 0;
     const Clock::time_point start_ = Clock::now();
     Clock::time_point lastProgress_ = start_;
     BatchOutcome outcome_;
     bool writeFailed_ = false;
+    std::size_t waterLevels_ = 0, openPoolColumns_ = 0;
 };
 
 // A row without a book: its record and its message say why.
-Finished Batch::failure(Outcome outcome, std::size_t row, const std::string& id,
-                        const std::string& error) const {
-    return {outcome,
-            failedSummaryRecord(id, row, error, settings_.options.sectionSix),
-            rowName(row, id, hasIds_) + "：" + error,
-            std::nullopt,
-            row,
-            id};
+Done Batch::failure(Outcome outcome, std::size_t row, const std::string& id,
+                    const std::string& error) const {
+    Done d;
+    d.outcome = outcome;
+    d.record = failedSummaryRecord(id, row, error, settings_.options.sectionSix);
+    d.message = rowName(row, id, header_.hasIds) + "：" + error;
+    d.row = row;
+    d.id = id;
+    return d;
 }
 
-// On any thread: the core is plain functions over the row's own data, and staging a book
+// On any worker: the core is plain functions over the row's own data, and staging a file
 // touches nothing shared but the folder.
-Finished Batch::process(const Row& row) const {
+Done Batch::process(const Row& row) const {
     if (!row.error.empty()) return failure(Outcome::Refused, row.row, row.id, row.error);
-    std::optional<Staged> staged;
-    io::WrittenBook book = io::writeBook(row.fields, settings_.date, settings_.encoding,
-                                         [&](std::string_view bytes) -> Status {
-                                             Result<Staged> s =
-                                                 folder_.stage(row.id + ".txt", bytes);
-                                             if (!s) return s.error();
-                                             staged = std::move(*s);
-                                             return {};
-                                         },
-                                         {settings_.options.sectionSix, row.settings});
-    if (!book.run)
-        return failure(book.writeFailed ? Outcome::WriteFailed : Outcome::Refused, row.row, row.id,
-                       book.run.error().message);
-    return {
-        Outcome::Book, summaryRecord(row.id, row.row, *book.run), {}, std::move(staged), row.row,
-        row.id};
+    const RunResult run =
+        runCalculation(row.fields, settings_.date, {settings_.options.sectionSix, row.settings});
+    if (!run) return failure(Outcome::Refused, row.row, row.id, run.error().message);
+    Done d;
+    // Nothing when the file is staged, else why not.
+    const auto stage = [&](const std::string& name,
+                           std::string_view bytes) -> std::optional<Error> {
+        Result<Staged> s = folder_.stage(name, bytes);
+        if (!s) return s.error();
+        d.staged.push_back(std::move(*s));
+        return std::nullopt;
+    };
+    std::optional<Error> failed;
+    if (settings_.formats.txt) {
+        const bool gbk = settings_.encoding == io::Encoding::Gbk;
+        // The book is GBK already: only another encoding makes a copy.
+        const std::string other = gbk ? std::string() : io::encodeReport(*run, settings_.encoding);
+        failed = stage(row.id + ".txt", gbk ? std::string_view(run->book) : other);
+    }
+    if (!failed && settings_.formats.rtf)
+        failed = stage(row.id + ".rtf", io::bookRtf(*run, row.project));
+    if (failed) return failure(Outcome::WriteFailed, row.row, row.id, failed->message);
+    d.record = summaryRecord(row.id, row.row, *run);
+    d.row = row.row;
+    d.id = row.id;
+    d.changes = changesOf(row.fields, given_, *run);
+    return d;
 }
 
-// The next few pools of the table, in order, once the window of unwritten records has room
-// for them; returns the first one's place among the table's pools, nothing at the table's end.
-std::optional<std::size_t> Batch::take(csv::Reader& reader, const Header& header, IdRegister& ids,
-                                       std::vector<Row>& rows) {
+// The next few pools of the table, in order, once the ring has room for them; returns the
+// first one's place among the table's pools, nothing at the table's end.
+std::optional<std::size_t> Batch::take(csv::Reader& reader, std::vector<Row>& rows) {
     rows.clear();
     std::lock_guard table(tableMutex_);
-    {
-        std::unique_lock lock(mutex_);
-        waitingForRoom_ = true;
-        room_.wait(lock, [this] { return admitted_ - written_ + rowsPerTake <= slots_.size(); });
-        waitingForRoom_ = false;
-    }
-    const std::size_t first = admitted_;
+    ring_.waitForRoom(rowsPerTake);
     while (rows.size() < rowsPerTake) {
         const std::optional<csv::Record> r = reader.next();
         if (!r) break;
-        if (!r->blank)
-            rows.push_back(readRow(header, *r, settings_.base, ids, settings_.options.settings));
+        if (!r->blank) rows.push_back(readRow(header_, *r, base_, ids_));
     }
     if (rows.empty()) return std::nullopt;
-    admitted_ += rows.size();
-    return first;
+    return ring_.admit(rows.size());
 }
 
-// Leaves the records, of the rows from seq first on, in their slots, and gathers every record
-// that is done in order unless another thread does so already; that thread looks at the slots
-// again before it stops.
-void Batch::store(std::size_t first, std::vector<Finished>& done) {
-    std::unique_lock lock(mutex_);
-    for (std::size_t i = 0; i < done.size(); ++i)
-        slot(first + i) = std::move(done[i]);
-    done.clear();
-    if (writing_) return;
-    writing_ = true;
-    for (;;) {
-        std::vector<Finished> inOrder;
-        while (slot(written_)) {
-            inOrder.push_back(std::move(*slot(written_)));
-            slot(written_++).reset();
-        }
-        if (inOrder.empty()) break;
-        if (waitingForRoom_) room_.notify_one();
-        lock.unlock();
-        for (Finished& f : inOrder)
-            gather(std::move(f));
-        lock.lock();
-    }
-    writing_ = false;
-}
-
-void Batch::gather(Finished f) {
-    if (f.staged) ++groupBooks_;
-    group_.push_back(std::move(f));
-    // A group of refused rows, with no book, is handed over too: memory stays level.
-    if (groupBooks_ >= booksPerGroup || group_.size() >= recordsPerGroup) handOver();
-}
-
-// The group gathered so far to the placing thread, once fewer than groupsWaiting wait there.
-void Batch::handOver() {
-    if (group_.empty()) return;
-    std::vector<Staged> placed;
-    std::unique_lock lock(placeMutex_);
-    placeChanged_.wait(lock, [this] { return waiting_.size() < groupsWaiting; });
-    waiting_.push_back(std::move(group_));
-    group_.clear();
-    groupBooks_ = 0;
-    placed.swap(closing_);
-    placeChanged_.notify_all();
-    lock.unlock();
-}
-
-void Batch::placeGroups() {
-    for (;;) {
-        std::vector<Finished> group;
-        {
-            std::unique_lock lock(placeMutex_);
-            placeChanged_.wait(lock, [this] { return !waiting_.empty() || lastGroup_; });
-            if (waiting_.empty()) return;
-            group = std::move(waiting_.front());
-            waiting_.pop_front();
-            placeChanged_.notify_all();
-        }
-        place(group);
-    }
-}
-
-// A book is renamed into place only once its bytes are on the disk: a book under its name is
-// whole whenever the batch stops. A failed placing does not stop the rows after it: which of
-// them had begun would depend on the number of threads, and the files must not.
-void Batch::place(std::vector<Finished>& group) {
-    const bool books = std::any_of(group.begin(), group.end(),
-                                   [](const Finished& f) { return f.staged.has_value(); });
-    const Status durable = books ? folder_.makeDurable() : Status{};
-    for (Finished& f : group) {
-        if (f.staged) {
-            // A book that fails here is dropped, its staged file with it.
-            if (!durable)
-                f = failure(Outcome::WriteFailed, f.row, f.id, durable.error().message);
-            else if (Status placed = folder_.place(*f.staged); !placed)
-                f = failure(Outcome::WriteFailed, f.row, f.id, placed.error().message);
-        }
-        if (f.outcome == Outcome::WriteFailed) writeFailed_ = true;
-        record(f);
-    }
-    reportProgress(false);
-    // The books placed are closed by a thread that gathers records: this one is the thread the
-    // others wait for.
-    std::vector<Staged> placed;
-    for (Finished& f : group)
-        if (f.staged) placed.push_back(std::move(*f.staged));
-    std::lock_guard lock(placeMutex_);
-    std::move(placed.begin(), placed.end(), std::back_inserter(closing_));
-}
-
-void Batch::work(csv::Reader& reader, const Header& header, IdRegister& ids) {
+void Batch::work(csv::Reader& reader) {
     std::vector<Row> rows;
-    std::vector<Finished> done;
-    while (const std::optional<std::size_t> first = take(reader, header, ids, rows)) {
+    std::vector<Done> done;
+    while (const std::optional<std::size_t> first = take(reader, rows)) {
         for (const Row& row : rows)
             done.push_back(process(row));
-        store(*first, done);
+        ring_.put(*first, done);
+        const std::vector<Done> placed = ring_.retired(); // closed and freed here
     }
 }
 
-void Batch::record(const Finished& f) {
-    summary_.add(f.record);
-    if (!f.message.empty()) sinks_.message(f.message);
+// The placing thread: the rows in the table's order, a group at a time.
+void Batch::placeAll() {
+    std::vector<Done> ready;
+    while (ring_.take(ready)) {
+        for (Done& d : ready)
+            gather(std::move(d));
+        ready.clear();
+    }
+    place();
+}
+
+void Batch::gather(Done d) {
+    groupFiles_ += d.staged.size();
+    group_.push_back(std::move(d));
+    if (groupFiles_ >= filesPerGroup || group_.size() >= rowsPerGroup) place();
+}
+
+// A book takes its name only once its bytes are on the disk: a book under its name is whole
+// whenever the batch stops. A failed placing does not stop the rows after it: which of them
+// had begun would depend on the number of threads, and the files must not.
+void Batch::place() {
+    const Status durable = groupFiles_ > 0 ? folder_.makeDurable() : Status{};
+    for (Done& d : group_) {
+        Status placed = d.staged.empty() ? Status{} : durable;
+        for (auto staged = d.staged.begin(); placed && staged != d.staged.end(); ++staged)
+            placed = folder_.place(*staged);
+        // A book that fails here is dropped, its staged files with it.
+        if (!placed) d = failure(Outcome::WriteFailed, d.row, d.id, placed.error().message);
+        if (d.outcome == Outcome::WriteFailed) writeFailed_ = true;
+        record(d);
+    }
+    // With one worker the placing thread has time to spare, with more it is the one the
+    // others wait for.
+    if (settings_.jobs > 1)
+        ring_.retire(group_);
+    else
+        group_.clear(); // closes what the placed books held open
+    groupFiles_ = 0;
+    reportProgress(false);
+}
+
+void Batch::record(const Done& d) {
+    summary_.add(d.record);
+    if (!d.message.empty()) sinks_.message(d.message);
     ++outcome_.rows;
-    if (f.outcome == Outcome::Book) ++outcome_.books;
-    if (f.outcome == Outcome::Refused) ++outcome_.refused;
+    if (d.outcome == Outcome::Book) ++outcome_.books;
+    if (d.outcome == Outcome::Refused) ++outcome_.refused;
+    waterLevels_ += d.changes.waterLevel;
+    openPoolColumns_ += d.changes.columns;
 }
 
 void Batch::reportProgress(bool last) {
@@ -343,23 +380,25 @@ void Batch::reportProgress(bool last) {
     sinks_.progress({outcome_.books, outcome_.rows - outcome_.books, elapsed.count()});
 }
 
-BatchOutcome Batch::run(csv::Reader& reader, const Header& header) {
-    IdRegister ids;
-    std::jthread placer([this] { placeGroups(); });
+BatchOutcome Batch::run(csv::Reader& reader) {
     {
-        std::vector<std::jthread> others;
-        for (unsigned i = 1; i < std::max(1u, settings_.jobs); ++i)
-            others.emplace_back([&] { work(reader, header, ids); });
-        work(reader, header, ids);
+        std::vector<std::jthread> workers;
+        std::atomic<unsigned> working = std::max(1u, settings_.jobs);
+        for (unsigned i = 0; i < std::max(1u, settings_.jobs); ++i)
+            workers.emplace_back([&] {
+                work(reader);
+                if (--working == 0) ring_.close();
+            });
+        placeAll();
     }
-    handOver();
-    {
-        std::lock_guard lock(placeMutex_);
-        lastGroup_ = true;
-        placeChanged_.notify_all();
-    }
-    placer.join();
     reportProgress(true);
+    // What the runs changed of the texts given, counted: a line per row would bury the rest.
+    if (waterLevels_ > 0)
+        sinks_.message("注意：" + std::to_string(waterLevels_) +
+                       " 行的池内水位 Hw 与池深 H0 不同，按 H0 计算");
+    if (openPoolColumns_ > 0)
+        sinks_.message("注意：" + std::to_string(openPoolColumns_) +
+                       " 行为敞口水池（h2 = 0）而给出了支柱，支柱数 n1 按 0 计算");
     outcome_.status = writeFailed_ ? exitWriteFailed : outcome_.refused > 0 ? exitBadInput : exitOk;
     return outcome_;
 }
@@ -370,8 +409,7 @@ BatchOutcome failedBatch(const BatchSinks& sinks, int status, const std::string&
 }
 
 BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv::Reader& reader,
-                     const csv::Record& head, const io::OutputFolder& folder,
-                     SummaryFile& summary) {
+                     const csv::Record& head, const OutputFolder& folder, SummaryFile& summary) {
     const HeaderResult header = readHeader(head, settings.ignoreUnknownColumns);
     const bool sectionSix = settings.options.sectionSix;
     summary.add(summaryHead(sectionSix));
@@ -383,8 +421,8 @@ BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv
     } else {
         for (const std::string& unknown : header->unknown)
             sinks.message("第 1 行：" + unknown + "；按 --ignore-unknown-columns 不用该列");
-        Batch batch(settings, sinks, header->hasIds, folder, summary);
-        outcome = batch.run(reader, *header);
+        Batch batch(settings, sinks, *header, folder, summary);
+        outcome = batch.run(reader);
         if (outcome.refused > 0)
             sinks.message(std::to_string(outcome.refused) + " 行因输入有误未能计算（共 " +
                           std::to_string(outcome.rows) + " 行），见 summary.csv");
@@ -417,9 +455,13 @@ class Descriptor {
 BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     const Descriptor table(::open(settings.table.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat tableFile {};
+    const auto unreadable = [&](const std::string& why) {
+        return failedBatch(sinks, exitBadInput, "无法读取表格“" + settings.table + "”：" + why);
+    };
     if (table.get() < 0 || ::fstat(table.get(), &tableFile) != 0)
-        return failedBatch(sinks, exitBadInput,
-                           "无法读取表格“" + settings.table + "”：" + strerrordesc_np(errno));
+        return unreadable(io::systemErrorText(errno));
+    // A folder reads as nothing: said at once, before the output folder is touched.
+    if (S_ISDIR(tableFile.st_mode)) return unreadable(io::kindOf(tableFile.st_mode));
     csv::Reader reader([fd = table.get()](char* buffer, std::size_t room) {
         for (;;) {
             const ssize_t n = ::read(fd, buffer, room);
@@ -429,11 +471,13 @@ BatchOutcome runBatch(const BatchSettings& settings, const BatchSinks& sinks) {
     const std::optional<csv::Record> head = reader.next();
     if (!head)
         return failedBatch(sinks, exitBadInput, "表格“" + settings.table + "”是空的：没有表头");
-    Result<io::OutputFolder> folder =
-        io::OutputFolder::open(settings.outDir, booksInFlight(settings.jobs));
+    Result<OutputFolder> folder =
+        OutputFolder::open(settings.outDir, filesInFlight(settings.jobs, settings.formats));
     if (!folder) return failedBatch(sinks, exitWriteFailed, folder.error().message);
     // Compared as files, not as paths: no output may replace the table, whatever its name.
-    folder->protect({tableFile.st_dev, tableFile.st_ino});
+    folder->protect({io::fileIdOf(tableFile), "正在读取的表格"});
+    for (const io::ReadFile& input : settings.inputs)
+        folder->protect(input);
     Result<io::AtomicFile> summaryFile = folder->openFile("summary.csv", "汇总表");
     if (!summaryFile) return failedBatch(sinks, exitWriteFailed, summaryFile.error().message);
     SummaryFile summary(std::move(*summaryFile), sinks);

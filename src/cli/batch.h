@@ -3,12 +3,17 @@
 #pragma once
 
 #include "calc/fields.h"
+#include "cli/options.h"
+#include "cli/run_notes.h"
+#include "io/atomicfile.h"
 #include "io/encoding.h"
+#include "io/project.h"
 #include "run/run.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace varkel::cli {
 
@@ -23,6 +28,10 @@ struct BatchSettings {
     // Section 六 in every book, with summary.csv's columns of it, and the texts of the settings
     // the table has no column for.
     RunOptions options;
+    std::vector<io::ReadFile> inputs; // files besides the table that no output may replace
+    Formats formats;                  // <id>.txt, <id>.rtf or both
+    io::ProjectTexts project;         // the texts of the project columns the table lacks
+    GivenTexts givenBase;             // Hw and n1 of base were given, not defaults
 };
 
 struct Progress {

@@ -60,6 +60,8 @@ std::string cellsError(const csv::Record& record, std::size_t columns) {
     return {};
 }
 
+constexpr std::string_view columnKinds = "字段名、设置名或工程信息名";
+
 // The names a header may use, for the message that refuses one.
 std::string knownNames() {
     std::string names(idColumnName);
@@ -67,6 +69,8 @@ std::string knownNames() {
         names.append(" ").append(f.name);
     for (const design::SettingInfo& s : design::settingTable())
         names.append(" ").append(s.name);
+    for (const io::ProjectText& t : io::projectTexts())
+        names.append(" ").append(t.name);
     return names;
 }
 
@@ -84,28 +88,35 @@ HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown) {
         const std::string& name = names.cells[i];
         const FieldInfo* field = findField(name);
         const design::SettingInfo* setting = field ? nullptr : design::findSetting(name);
+        const io::ProjectText* project = field || setting ? nullptr : io::findProjectText(name);
         const std::string column = "第 " + std::to_string(i + 1) + " 列“" + name + "”";
-        if (!field && !setting && name != idColumnName) {
-            h.unknown.push_back("表头" + column + "不是字段名或设置名（区分大小写），也不是 id");
+        if (!field && !setting && !project && name != idColumnName) {
+            h.unknown.push_back("表头" + column + "不是" + std::string(columnKinds) +
+                                "（区分大小写），也不是 id");
             unknown += (unknown.empty() ? "" : "、") + column;
             h.columns.push_back(nullptr);
             h.settings.push_back(nullptr);
+            h.projects.push_back(nullptr);
             continue;
         }
-        const bool id = !field && !setting;
+        const bool id = !field && !setting && !project;
         std::size_t same = i; // the earlier column of the same name, if any
         for (std::size_t j = 0; j < i && same == i; ++j)
-            if ((field && h.columns[j] == field) || (setting && h.settings[j] == setting)) same = j;
+            if ((field && h.columns[j] == field) || (setting && h.settings[j] == setting) ||
+                (project && h.projects[j] == project))
+                same = j;
         if (id && h.hasIds) same = h.idColumn;
         if (same != i) return refused(column + "与第 " + std::to_string(same + 1) + " 列重复");
         if (id) h.idColumn = i;
         h.hasIds = h.hasIds || id;
         h.columns.push_back(field);
         h.settings.push_back(setting);
+        h.projects.push_back(project);
     }
     if (!unknown.empty() && !ignoreUnknown)
-        return refused(unknown + "不是字段名或设置名（区分大小写），也不是 id；列名只能是 " +
-                       knownNames() + "（要不用这样的列，请加 --ignore-unknown-columns）");
+        return refused(unknown + "不是" + std::string(columnKinds) +
+                       "（区分大小写），也不是 id；列名只能是 " + knownNames() +
+                       "（要不用这样的列，请加 --ignore-unknown-columns）");
     return h;
 }
 
@@ -204,13 +215,10 @@ std::size_t IdRegister::bytes() const {
     return chunks_.size() * chunkBytes + slots_.capacity() * sizeof(std::uint64_t);
 }
 
-Row readRow(const Header& header, const csv::Record& record, const Fields& base, IdRegister& ids,
-            const design::SettingTexts& baseSettings) {
-    Row r{record.row,
-          header.hasIds ? std::string() : std::to_string(record.row),
-          base,
-          baseSettings,
-          {}};
+Row readRow(const Header& header, const csv::Record& record, const RowBase& base, IdRegister& ids) {
+    Row r{record.row,   header.hasIds ? std::string() : std::to_string(record.row),
+          base.fields,  base.settings,
+          base.project, {}};
     r.error = cellsError(record, header.columns.size());
     if (!r.error.empty()) {
         if (!header.hasIds) return r;
@@ -225,14 +233,21 @@ Row readRow(const Header& header, const csv::Record& record, const Fields& base,
             r.fields.*header.columns[i]->text = record.cells[i];
         else if (header.settings[i])
             r.settings.*header.settings[i]->text = record.cells[i];
+        else if (header.projects[i])
+            r.project.*header.projects[i]->member = record.cells[i];
         else if (header.hasIds && i == header.idColumn)
             r.id = record.cells[i];
     }
-    if (!header.hasIds) return r;
-    if (std::string reason = unsafeIdReason(r.id); !reason.empty())
-        r.error = "编号“" + r.id + "”不能作文件名：" + reason;
-    else
-        r.error = ids.claim(r.id, r.row);
+    if (header.hasIds) {
+        if (std::string reason = unsafeIdReason(r.id); !reason.empty())
+            r.error = "编号“" + r.id + "”不能作文件名：" + reason;
+        else
+            r.error = ids.claim(r.id, r.row);
+        if (!r.error.empty()) return r;
+    }
+    // The run checks the fields and the settings; the project texts are the batch's to check.
+    if (const Status project = io::checkProjectTexts(r.project); !project)
+        r.error = project.error().message;
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "calc/fields.h"
 #include "cli/csv.h"
 #include "design/settings.h"
+#include "io/project.h"
 #include "numbers/error.h"
 
 #include <cstddef>
@@ -18,11 +19,12 @@ namespace varkel::cli {
 inline constexpr std::string_view idColumnName = "id";
 inline constexpr std::size_t maxIdBytes = 200;
 
-// What each column of the table holds: a field, a setting of section 六, or (nullptr in both)
-// the rows' ids or nothing used.
+// What each column of the table holds: a field, a setting of section 六, a project text, or
+// (nullptr in all three) the rows' ids or nothing used.
 struct Header {
     std::vector<const FieldInfo*> columns;
     std::vector<const design::SettingInfo*> settings; // as many as columns
+    std::vector<const io::ProjectText*> projects;     // as many as columns
     bool hasIds = false;
     std::size_t idColumn = 0;         // when hasIds
     std::vector<std::string> unknown; // columns left unused (--ignore-unknown-columns), in order
@@ -31,11 +33,11 @@ struct Header {
 // The header, or why the whole table is refused.
 using HeaderResult = Result<Header>;
 
-// Every name must be one of the sixteen fields, one of the eight settings or "id", each at most
-// once; a name given twice refuses the whole table, as either column could be meant. Any other
-// name ("ID", " H") refuses the whole table too, naming the names it knows, since every pool
-// would silently take the default of the field meant; with ignoreUnknown such a column is left
-// unused instead, and Header::unknown says which.
+// Every name must be one of the sixteen fields, one of the eight settings, one of the five
+// project texts or "id", each at most once; a name given twice refuses the whole table, as either
+// column could be meant. Any other name ("ID", " H") refuses the whole table too, naming the names
+// it knows, since every pool would silently take the default of the field meant; with ignoreUnknown
+// such a column is left unused instead, and Header::unknown says which.
 HeaderResult readHeader(const csv::Record& names, bool ignoreUnknown = false);
 
 // Why an id cannot name a book file on every system the program runs on; empty when it can.
@@ -81,12 +83,20 @@ struct Row {
     std::string id; // the book's file name without ".txt"; the row number when no id column
     Fields fields;  // the base texts, with the row's cells in place of them
     design::SettingTexts settings; // the same for the settings
+    io::ProjectTexts project;      // and for the project texts
     std::string error;             // set when the row is refused before its run
 };
 
-// base and baseSettings give the texts of the fields and settings the table has no column for.
-// ids is used only when the table has an id column.
-Row readRow(const Header& header, const csv::Record& record, const Fields& base, IdRegister& ids,
-            const design::SettingTexts& baseSettings = {});
+// The texts of the fields, settings and project texts the table has no column for.
+struct RowBase {
+    Fields fields;
+    design::SettingTexts settings;
+    io::ProjectTexts project;
+};
+
+// ids is used only when the table has an id column. A project text that cannot stand in a book
+// (io::checkProjectText) refuses the row, naming it; the fields and the settings are the run's
+// to check.
+Row readRow(const Header& header, const csv::Record& record, const RowBase& base, IdRegister& ids);
 
 } // namespace varkel::cli

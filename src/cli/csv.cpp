@@ -1,6 +1,9 @@
 #include "cli/csv.h"
 
+#include "io/system_error.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -33,6 +36,7 @@ bool Reader::fill() {
     }
     atEnd_ = true;
     readFailed_ = n < 0;
+    if (readFailed_) readFailure_ = "读取表格失败：" + io::systemErrorText(errno);
     return false;
 }
 
@@ -216,7 +220,7 @@ std::optional<Record> Reader::next() {
         if (!readFailed_ || readFailureTold_) return std::nullopt;
         readFailureTold_ = true;
         record_.row = ++rows_;
-        refuse("读取表格失败");
+        refuse(readFailure_);
         return std::move(record_);
     }
     record_.row = ++rows_;
@@ -238,7 +242,7 @@ std::optional<Record> Reader::next() {
     if (broken_) skipLine();
     if (readFailed_) {
         // Whatever else seemed wrong came of the missing bytes.
-        record_.error = "读取表格失败";
+        record_.error = readFailure_;
         readFailureTold_ = true;
     }
     record_.blank = (first == '\n' || first == '\r') && record_.error.empty();

@@ -22,8 +22,8 @@ struct Record {
 
 class Reader {
   public:
-    // Puts up to `room` bytes at `buffer`; returns how many, 0 at the end, less than 0 when the
-    // table cannot be read.
+    // Puts up to `room` bytes at `buffer`; returns how many, 0 at the end, less than 0 with errno
+    // set when the table cannot be read.
     using Source = std::function<std::ptrdiff_t(char* buffer, std::size_t room)>;
 
     // Every byte of a record counts, its commas, quotes and line end included.
@@ -62,6 +62,7 @@ class Reader {
     std::vector<char> buffer_;
     std::size_t at_ = 0, end_ = 0;
     bool atEnd_ = false, readFailed_ = false, readFailureTold_ = false;
+    std::string readFailure_; // what a failed read says, with the system's reason
     bool started_ = false;
     bool broken_ = false; // the record's form is at fault: its line is skipped
     std::size_t rows_ = 0;

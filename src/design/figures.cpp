@@ -1,5 +1,6 @@
 #include "design/figures.h"
 
+#include "numbers/float_text.h"
 #include "numbers/quantity.h"
 
 #include <array>
@@ -42,9 +43,8 @@ std::string withPoint(std::uint64_t n, int decimals, bool negative) {
 // From every digit of x's exact expansion: for numbers too large for the whole-number path.
 std::string exactDecimalText(double x, int decimals) {
     ExactBuffer buf;
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
-                                         std::chars_format::fixed, exactDecimals);
-    assert(ec == std::errc());
+    const char* end = writeFixed(buf.data(), buf.data() + buf.size(), std::fabs(x), exactDecimals);
+    assert(end != buf.data() + buf.size());
     const std::string_view exact(buf.data(), static_cast<std::size_t>(end - buf.data()));
     const std::size_t point = exact.find('.');
     // The kept digits, without the point; the first dropped digit decides alone, since the

@@ -1,29 +1,36 @@
-// The one way the program writes a file: a reader finds the whole new file or the old one, never
-// a cut one, also when the disk fills up, the system stops or the program is killed part way.
+// The one way the program replaces a file: a reader finds the whole new file or the old one,
+// never a cut one, also when the disk fills up, the system stops or the program is killed part
+// way.
 //
-// The bytes go to a temporary file beside the target (".<name>.part-XXXXXX", so that one left by
-// a killed run says what it is), all of them, are synced to the disk, take the mode of the file
-// they replace and are renamed over it; the folder is synced last. On any failure the old file
-// stays byte for byte, the temporary is removed and the error names the path and the reason.
+// The bytes go to a file of the target's folder that has no name (O_TMPFILE) where the file
+// system allows that, else to a temporary beside the target (".<name>.part-XXXXXX", so that
+// one left behind says what it is). All of them are synced to the disk, the file takes the old
+// file's owner (when the program runs as root) and mode, and only then a name: the target's at
+// once when it is free, else a temporary renamed over the target. The folder is synced last.
+// On any failure the old file stays byte for byte, the temporary is removed and the error
+// names the path and the reason. On SIGINT, SIGTERM or SIGHUP a named temporary is removed
+// before the program ends (removeTemporariesOnSignals).
 #pragma once
 
+#include "io/posix_calls.h"
 #include "numbers/error.h"
 
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
+#include <vector>
 
 namespace varkel::io {
 
 // What may stand at the path already.
 enum class Existing {
-    // A path the user gave (-o FILE, the save dialog). A symbolic link is followed to the file
+    // A path the user gave (-o FILE, the save dialogs). A symbolic link is followed to the file
     // it names, which is replaced in its own folder; a link to nothing is refused, so that no
-    // file is created elsewhere. A character device or a FIFO (/dev/null, /dev/stdout, a pipe)
-    // is written directly, never replaced.
+    // file is created elsewhere. A character device or a FIFO (/dev/null, a pipe) is written
+    // directly, never replaced, and so is an open descriptor of the process named by path
+    // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): at its position and in its append
+    // mode, whatever it is open on, as a shell's redirection writes it.
     FollowLinks,
     // A file in a folder the program writes into (the batch's books and summary, the report
     // file): only a regular file is replaced. A link, a device, a FIFO or a folder in its place
@@ -31,21 +38,39 @@ enum class Existing {
     RegularOnly,
 };
 
-// A file as the system knows it, whatever path leads there.
-struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
+// A file being read, which no output may replace, whatever path leads to it.
+struct ReadFile {
+    FileId id;
+    std::string what; // how a refusal names it: "正在读取的表格", "输入文件"
 };
+
+// The file a path names now (its links followed) as a ReadFile; nothing when there is none.
+std::optional<ReadFile> readFileAt(const std::string& path, std::string what);
 
 struct FileTarget {
     std::string path;
     Existing existing = Existing::FollowLinks;
     std::string_view what = "文件"; // how a message names it: "报告文件", "汇总表"
-    std::optional<FileId> never;    // a file that must not be replaced, such as a table being read
+    std::vector<ReadFile> inputs;   // files that must not be replaced, such as the table read
 };
 
-// One file being written: the temporary until commit() puts it in place, or the device it
-// writes to. Destroyed before commit(), it removes its temporary and leaves the old file.
+// Where a target's bytes would land, for telling before anything is written whether two
+// outputs, or an output and an input, are one file: the file a path names now, else the
+// folder and name a new file takes. Nothing for a path written directly (a device, a FIFO, a
+// descriptor) or one that cannot be written at all, whose error open() gives.
+struct Landing {
+    FileId file;      // the file there, or the folder when there is none
+    std::string name; // empty when a file is there
+    friend bool operator==(const Landing&, const Landing&) = default;
+};
+std::optional<Landing> landingOf(const std::string& path);
+
+// The input among inputs that writing path would replace; nothing when it replaces none.
+const ReadFile* replacedInput(const std::string& path, const std::vector<ReadFile>& inputs);
+
+// One file being written: its bytes in a file without a name or under a temporary name until
+// commit() puts it in place, or the device or descriptor it writes to. Destroyed before
+// commit(), it removes what it wrote and leaves the old file.
 class AtomicFile {
   public:
     static Result<AtomicFile> open(const FileTarget& target);
@@ -56,7 +81,7 @@ class AtomicFile {
 
     // Every byte, or the error; after an error the file can only be dropped.
     Status write(std::string_view bytes);
-    // Syncs the data, renames it over the target and syncs the folder.
+    // Syncs the data, gives it the target's name and syncs the folder.
     Status commit();
 
     struct State;
@@ -69,84 +94,10 @@ class AtomicFile {
 // open, write and commit: the whole file at once.
 Status writeFile(const FileTarget& target, std::string_view bytes);
 
-// A folder that receives many files at once, as a batch writes its books: each is written
-// without a sync of its own, then all are made durable together, then each takes its name. A
-// file under its name is whole whenever the program stops. Only regular files are replaced
-// (as Existing::RegularOnly).
-//
-// Where the folder's file system allows it and the descriptors suffice, a staged file has no
-// name at all until it is placed (O_TMPFILE): staging then takes no lock of the folder, so that
-// threads staging at once do not wait for each other, and a killed program leaves nothing
-// behind. Otherwise it has a temporary name, ".<name>.part-XXXXXX".
-class OutputFolder {
-  public:
-    struct State;
-
-    // Created, with the folders above it, when missing. unnamedFiles: how many staged files may
-    // be open at once; 0 names every staged file at once and keeps none open.
-    static Result<OutputFolder> open(const std::string& path, std::size_t unnamedFiles = 0);
-
-    OutputFolder(OutputFolder&&) noexcept;
-    OutputFolder& operator=(OutputFolder&&) noexcept;
-    ~OutputFolder();
-
-    const std::string& path() const;
-
-    // A file that must never be replaced, such as the table being read: a name that holds it
-    // is refused.
-    void protect(FileId file);
-
-    // A file written but not placed; dropped, it is removed.
-    class Staged {
-      public:
-        Staged(Staged&& other) noexcept;
-        Staged& operator=(Staged&& other) noexcept;
-        ~Staged();
-        const std::string& name() const { return name_; }
-        const std::string& temporary() const { return temporary_; } // empty without a name
-
-      private:
-        friend class OutputFolder;
-        Staged(const State* folder, std::string name);
-        void drop();
-        const State* folder_;
-        std::string name_;
-        std::string temporary_;
-        int fd_ = -1;
-    };
-
-    // The bytes in a file of the folder, not yet synced. Safe to call from many threads.
-    Result<Staged> stage(std::string_view name, std::string_view bytes) const;
-    // Every file staged so far reaches the disk.
-    Status makeDurable() const;
-    // Gives a durable staged file its name, replacing a regular file there; on failure it is
-    // removed. Once placed, dropping it only closes what it holds open, so that the caller may
-    // leave that to another thread. Safe to call from many threads for different names.
-    Status place(Staged& staged) const;
-    // The names placed so far reach the disk.
-    Status syncNames() const;
-    // A file of the folder written whole at once through AtomicFile.
-    Result<AtomicFile> openFile(std::string_view name, std::string_view what) const;
-
-  private:
-    explicit OutputFolder(std::unique_ptr<State> state);
-    std::unique_ptr<State> s_;
-};
-
-// Creates the folder and the folders above it that are missing, with the given mode.
-Status makeFolders(const std::string& path, mode_t mode);
-
-// The system calls that move a file's bytes and names, so that a test can make any of them fail
-// (a full disk, an I/O error) on any machine. The program never changes them.
-struct FileCalls {
-    ssize_t (*write)(int fd, const void* data, std::size_t size);
-    int (*fdatasync)(int fd);
-    int (*syncfs)(int fd);
-    int (*rename)(int fromFolder, const char* from, int toFolder, const char* to,
-                  unsigned flags); // as renameat2
-    int (*link)(int fromFolder, const char* from, int toFolder, const char* to,
-                int flags); // as linkat
-};
-FileCalls& fileCalls();
+// From now on SIGINT, SIGTERM and SIGHUP remove the named temporaries of the files being
+// written, then end the program as the signal would (status 130, 143 or 129 in a shell). A
+// signal the program was started with ignored stays ignored. For a program's main(); the
+// windows keep the default.
+void removeTemporariesOnSignals();
 
 } // namespace varkel::io

@@ -266,9 +266,9 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
         order_.resize(members.size());
         for (std::size_t i = 0; i < order_.size(); ++i)
             order_[i] = i;
-        std::ranges::stable_sort(
-            order_, std::less{},
-            [&members](std::size_t i) -> const std::string& { return members[i].first; });
+        std::stable_sort(order_.begin(), order_.end(), [&members](std::size_t a, std::size_t b) {
+            return members[a].first < members[b].first;
+        });
         std::size_t first = members.size();
         for (std::size_t i = 1; i < order_.size(); ++i)
             if (members[order_[i]].first == members[order_[i - 1]].first)
@@ -476,7 +476,8 @@ Status readDesign(const Member& member, InputSet& set) {
         return within("design", read.error());
     if (!sectionSeen) choice.defaulted.emplace_back(sectionKey);
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (!seen[i] && std::ranges::find(firstSettings, table[i].name) != firstSettings.end())
+        if (!seen[i] && std::find(firstSettings.begin(), firstSettings.end(), table[i].name) !=
+                            firstSettings.end())
             choice.defaulted.emplace_back(table[i].name);
     set.design = std::move(choice);
     return {};
@@ -533,7 +534,8 @@ Result<InputSet> readSet(const Parsed& parsed) {
     if (const Member* project = members.find("project"))
         if (Status read = readProject(*project, set); !read) return read.error();
     for (const Member& m : members) {
-        if (std::ranges::find(knownMembers, *m.key) != knownMembers.end()) continue;
+        if (std::find(knownMembers.begin(), knownMembers.end(), *m.key) != knownMembers.end())
+            continue;
         set.otherMembers.push_back({*m.key, withNumberTexts(m.value->dump(2), m.numbers)});
     }
     return set;

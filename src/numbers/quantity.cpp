@@ -1,8 +1,9 @@
 #include "numbers/quantity.h"
 
+#include "numbers/float_text.h"
+
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,13 @@
 
 namespace varkel {
 namespace {
+
+// The bits of a double, as std::bit_cast gives them (which not every standard library has).
+std::uint64_t bitsOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
 
 // x rounded to 15 significant digits: its digits without trailing zeros, as an integer, and its
 // decimal exponent, so that |x| = d1.d2d3... * 10^exponent.
@@ -86,7 +94,7 @@ bool scaledDecimal(double x, Decimal& d) {
     const double ax = std::fabs(x);
     if (!(ax >= 1e-5 && ax < 1e15)) return false;
     // ax is normal here, so its stored exponent is its binary exponent.
-    const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+    const int binary = static_cast<int>(bitsOf(ax) >> 52) - 1023;
     // floor(binary * log10(2)): the decimal exponent, or one below it.
     int e = (binary * 78913) >> 18;
     double y = 0;
@@ -118,7 +126,7 @@ bool scaledDecimal(double x, Decimal& d) {
     return true;
 }
 
-// Reads "d.ddde±x" as written by to_chars in scientific form, with 15 digits.
+// Reads "d.ddde±x" as writeScientific writes it, with 15 digits.
 void parseScientific(const char* p, const char* end, Decimal& d) {
     if (*p == '-') {
         d.negative = true;
@@ -134,7 +142,7 @@ Decimal decompose(double x) {
     Decimal d;
     if (x == 0 || !std::isfinite(x) || scaledDecimal(x, d)) return d;
     char buf[48];
-    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    const char* end = writeScientific(buf, buf + sizeof buf, x, 14);
     parseScientific(buf, end, d);
     return d;
 }
@@ -311,8 +319,7 @@ void checkReadBack(std::string_view name, double x, int width, const Fixed& q) {
                          (!wide || t.find_first_of(". ") == std::string_view::npos);
     // The value is the one the text reads as, to the last bit and the sign of a zero.
     const auto back = readNumber(t);
-    const bool readsAsItsValue =
-        back && std::bit_cast<std::uint64_t>(*back) == std::bit_cast<std::uint64_t>(q.val);
+    const bool readsAsItsValue = back && bitsOf(*back) == bitsOf(q.val);
     if (shapeOk && readsAsItsValue && std::fabs(q.val - x) < lastDigitUnit(t, decompose(x))) return;
     std::fprintf(stderr,
                  "fixed-width text check failed: %.*s = %.17g at width %d is \"%s\", "
@@ -340,9 +347,9 @@ std::optional<double> readNumber(std::string_view text) {
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (const auto v = shortDecimal(text)) return *v;
     if (!isDecimal(text)) return std::nullopt;
-    if (text[0] == '+') text.remove_prefix(1); // from_chars takes no plus sign
+    if (text[0] == '+') text.remove_prefix(1); // readDouble takes no plus sign
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = readDouble(text.data(), text.data() + text.size(), value);
     if (end != text.data() + text.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range && belowSmallestDouble(text))
         return text[0] == '-' ? -0.0 : 0.0;

@@ -83,7 +83,7 @@ class DescriptionWindowTest : public QObject {
         QFETCH(bool, byFrame);
         DescriptionWindow form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        testing::waitForExposed(&form);
         QSignalSpy confirmed(&form, &DescriptionWindow::confirmed);
         if (byFrame)
             form.close();

@@ -84,7 +84,7 @@ class InputWindowTest : public QObject {
     }
     void showForm() {
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        testing::waitForActive(form_.get());
     }
 
   private slots:
@@ -333,7 +333,7 @@ class InputWindowTest : public QObject {
         const PaintWatcher watcher(sketch, [&] { ++paints; });
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         emit shownWindow<ResultsWindow>()->returned();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        testing::waitForExposed(form_.get());
         waitUntil([&] { return paints > 0; });
         QCOMPARE(sketch->drawn().cacheKey(), drawn);
     }
@@ -426,15 +426,18 @@ class InputWindowTest : public QObject {
                  QStringLiteral("AR PL UKai CN"));
     }
 
-    // The window's icon, the verse and the credit lines come right after the rest of the window,
-    // so that its first paint draws no icon, loads no Kai and lays out none of their glyphs; then
-    // they are as always: centred lines as tall as the face, all eight in the box, labels as
-    // large as their text.
+    // The window's icon, the verse, the credit lines and the verdict strip come right after the
+    // rest of the window, so that its first paint draws no icon, loads no Kai, lays out none of
+    // their glyphs and runs nothing; then they are as always: centred lines as tall as the
+    // face, all eight in the box, labels as large as their text.
     void latePartsComeRightAfterTheFirstPaint() {
         auto* verse = control<QTextEdit>("Text1");
-        const QList<QWidget*> late = {
-            verse, control<QLabel>("LabelAuthor"), control<QLabel>("LabelMail"),
-            control<QLabel>("LabelEmployer"), control<QLabel>("LabelPhone")};
+        const QList<QWidget*> late = {verse,
+                                      control<QLabel>("LabelAuthor"),
+                                      control<QLabel>("LabelMail"),
+                                      control<QLabel>("LabelEmployer"),
+                                      control<QLabel>("LabelPhone"),
+                                      control<QWidget>("verdictStrip")};
         auto anyShown = [&] {
             return !form_->windowIcon().isNull() ||
                    std::any_of(late.begin(), late.end(), [](QWidget* w) { return w->isVisible(); });
@@ -457,7 +460,7 @@ class InputWindowTest : public QObject {
         QCOMPARE(lines.lineHeight(), qreal(QFontInfo(verse->font()).pixelSize()));
         QCOMPARE(verse->document()->blockCount(), 8);
         QVERIFY(verse->document()->size().height() <= verse->viewport()->height());
-        for (QWidget* label : late.mid(1))
+        for (QWidget* label : late.mid(1, 4))
             QCOMPARE(label->size(), label->sizeHint());
     }
 

@@ -101,7 +101,7 @@ class ProjectDialogTest : public QObject {
         QFETCH(QString, text);
         ProjectDialog dialog(dialogs_, {});
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        testing::waitForActive(&dialog);
         QLineEdit* e = edit(&dialog, name.toLatin1().constData());
         e->setText(text);
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -114,12 +114,13 @@ class ProjectDialogTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), e);
     }
 
-    // Accepted, the texts are the window's, a change marks the title of an open file, and the
-    // results window's Save carries them; cancelled, nothing changes.
+    // Accepted, the texts are the window's, a change marks the title of an open file, the
+    // results window's Save carries them and 保存 keeps them in the file; cancelled, nothing
+    // changes.
     void keptWithTheInputAndHandedToTheBook() {
         InputWindow form(dialogs_);
         form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        testing::waitForActive(&form);
         whenDialogShown([](ProjectDialog* dialog) {
             edit(dialog, "project")->setText(QStringLiteral("某市第二水厂"));
             dialog->reject();
@@ -164,6 +165,15 @@ class ProjectDialogTest : public QObject {
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(),
                  QByteArray::fromStdString(varkel::io::bookRtf(*run, someProject())));
+
+        // 保存 keeps them in the input file, and opening it gives them back.
+        results->hide();
+        QVERIFY(form.save());
+        QVERIFY(!form.windowTitle().endsWith(u'*'));
+        InputWindow next(dialogs_);
+        QVERIFY(next.openFile(file));
+        QCOMPARE(next.project(), someProject());
+        QVERIFY(!next.isModified());
     }
 };
 

@@ -145,7 +145,7 @@ class ReinforcementDialogTest : public QObject {
         QFETCH(QString, named);
         ReinforcementDialog dialog(dialogs_, {});
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        testing::waitForActive(&dialog);
         auto* edit = qobject_cast<QLineEdit*>(editor(&dialog, name.toStdString()));
         QVERIFY(edit);
         edit->setText(text);
@@ -166,7 +166,7 @@ class ReinforcementDialogTest : public QObject {
         kept.settings.steel = "HRB500";
         ReinforcementDialog dialog(dialogs_, kept);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        testing::waitForActive(&dialog);
         QCOMPARE(shownText(editor(&dialog, "wlim")), QStringLiteral("0.2"));
         QCOMPARE(shownText(editor(&dialog, "steel")), QStringLiteral("HRB500"));
         dialog.accept();
@@ -230,7 +230,7 @@ class ReinforcementDialogTest : public QObject {
         QFETCH(bool, ok);
         auto form = std::make_unique<InputWindow>(dialogs_);
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        testing::waitForActive(form.get());
         whenDialogShown([ok](ReinforcementDialog* dialog) {
             setText(editor(dialog, "concrete"), "C40");
             setText(editor(dialog, "bar"), "16");

@@ -26,6 +26,7 @@
 #include "app/diagrams_view.h"
 #include "app/fake_dialogs.h"
 #include "app/golden_books.h"
+#include "app/window_setup.h"
 #include "diagrams/pictures.h"
 #include "io/rtf.h"
 #include "io/unrtf_text.h"
@@ -209,7 +210,7 @@ class ResultsWindowTest : public QObject {
     // back at its first size, every control is where it was.
     void resizes() {
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        testing::waitForExposed(form.get());
         QWidget* tabs = form->findChild<QTabWidget*>(u"Tabs"_qs);
         const QRect viewAt = tabs->geometry();
         QList<QRect> buttonsAt;
@@ -347,7 +348,7 @@ class ResultsWindowTest : public QObject {
         QFETCH(int, key);
         QSignalSpy returned(form.get(), &ResultsWindow::returned);
         form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        testing::waitForActive(form.get());
         QWidget* target =
             focus == form->objectName() ? form.get() : form->findChild<QWidget*>(focus);
         QVERIFY(target);
@@ -544,7 +545,7 @@ class ResultsWindowTest : public QObject {
         QVERIFY(tabs && diagrams);
         QVERIFY(diagrams->pictures().empty());
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        testing::waitForExposed(form.get());
         tabs->setCurrentWidget(diagrams);
         const std::vector<diagrams::Picture> pictures = diagrams::momentPictures(*run);
         QCOMPARE(diagrams->pictures().size(), pictures.size());
@@ -571,7 +572,7 @@ class ResultsWindowTest : public QObject {
         QFETCH(bool, byFrame);
         QSignalSpy returned(form.get(), &ResultsWindow::returned);
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        testing::waitForExposed(form.get());
         if (byFrame)
             form->close();
         else

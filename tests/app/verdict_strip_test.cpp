@@ -90,7 +90,8 @@ class VerdictStripTest : public QObject {
         storeDesignChoice({});
         form_ = std::make_unique<InputWindow>(dialogs_);
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        // The strip shows itself with its first verdicts, once the window has been painted.
+        waitUntil([&] { return child<QWidget>(form_.get(), "verdictStrip")->isVisible(); });
         QCoreApplication::sendPostedEvents();
     }
     void cleanup() { form_.reset(); }
@@ -325,10 +326,26 @@ class VerdictStripTest : public QObject {
         storeDesignChoice(on);
         form_ = std::make_unique<InputWindow>(dialogs_);
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        testing::waitForExposed(form_.get());
         waitUntil([&] { return !strip("sectionSixVerdict")->text().isEmpty(); });
         QVERIFY2(strip("sectionSixVerdict")->text().startsWith(QStringLiteral("配筋及裂缝 ")),
                  qPrintable(strip("sectionSixVerdict")->text()));
+    }
+
+    // A setting of section 六 that does not read refuses the run too: its message, and no
+    // outline, the setting being in the dialog.
+    void refusedSettingIsShown() {
+        varkel::io::DesignChoice bad;
+        bad.sectionSix = true;
+        bad.settings.cover = "abc";
+        storeDesignChoice(bad);
+        form_ = std::make_unique<InputWindow>(dialogs_);
+        form_->show();
+        waitUntil([&] { return strip("refusal")->isVisible(); });
+        QVERIFY2(strip("refusal")->text().contains(QStringLiteral("(cover)")),
+                 qPrintable(strip("refusal")->text()));
+        QVERIFY(!outline()->isVisible());
+        QVERIFY(dialogs_.warnings.isEmpty());
     }
 
     // For a person to look at: the window with its verdicts, and with a refusal.
@@ -338,7 +355,7 @@ class VerdictStripTest : public QObject {
         storeDesignChoice(on);
         form_ = std::make_unique<InputWindow>(dialogs_);
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        waitUntil([&] { return child<QWidget>(form_.get(), "verdictStrip")->isVisible(); });
         field("H")->setEditText("12000");
         field("Hw")->setEditText("2000");
         QCoreApplication::sendPostedEvents();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 namespace varkel::app::testing {
@@ -52,6 +53,15 @@ template <typename W> W* shownWindow() {
 template <typename Done> void waitUntil(Done done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A window on the screen, and the active window as well: waited for as waitUntil waits.
+inline void waitForExposed(QWidget* window) {
+    waitUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+}
+inline void waitForActive(QWidget* window) {
+    waitForExposed(window);
+    waitUntil([&] { return window->windowHandle()->isActive() && window->isActiveWindow(); });
 }
 
 // How a message names a field: "池壁厚度 h4 (mm)".

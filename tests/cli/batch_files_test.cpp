@@ -12,18 +12,12 @@
 
 #include "../io/test_files.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <random>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace varkel::cli {
 namespace {
@@ -43,7 +37,11 @@ struct Batched {
 };
 
 Batched batch(const std::string& table, const std::string& out, unsigned jobs = 2) {
-    BatchSettings s{table, out, jobs, date, io::Encoding::Gbk, Fields{}, false, {}};
+    BatchSettings s;
+    s.table = table;
+    s.outDir = out;
+    s.jobs = jobs;
+    s.date = date;
     Batched b;
     const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
     b.outcome = runBatch(s, sinks);
@@ -255,6 +253,22 @@ TEST(BatchFiles, IdsASpreadsheetWouldRunStandAfterAQuoteInTheSummaryOnly) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("out/") + book)) << book;
 }
 
+// A table that cannot be read says why in Chinese, and the output folder is not touched.
+TEST(BatchFiles, ATableThatCannotBeReadIsRefusedAndNothingIsWritten) {
+    TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("none.csv"), "无法读取表格“" + dir.file("none.csv") + "”：文件或文件夹不存在"},
+        {dir.path(), "无法读取表格“" + dir.path() + "”：是文件夹"},
+    };
+    for (const auto& [table, message] : cases) {
+        SCOPED_TRACE(table);
+        const Batched b = batch(table, dir.file("out"));
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        EXPECT_EQ(b.messages, std::vector<std::string>{message});
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+    }
+}
+
 struct EncodingCase {
     std::string bytes;
     const char* named; // in the message
@@ -304,42 +318,45 @@ TEST(BatchFiles, TablesInOtherEncodingsAreRefusedNamingTheEncoding) {
     EXPECT_NE(h.messages[0].find("像是 GBK 编码"), std::string::npos) << h.messages[0];
 }
 
-// Starts varkel-report on a batch and kills it after the given time.
-int killedBatch(const std::string& table, const std::string& out, std::chrono::microseconds after) {
-    std::vector<std::string> args = {VARKEL_REPORT_EXE, "--batch", table,    "--out", out,
-                                     "--jobs",          "4",       "--date", date};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VARKEL_REPORT_EXE, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    std::this_thread::sleep_for(after);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
-
-// Killed at any point, a batch leaves every book that bears its name whole.
-TEST(BatchFiles, AKilledBatchLeavesEveryBookPresentWhole) {
+// Killed at any file-system call, swept over every call of a small batch at 1 and at 4 jobs and
+// both ways of staging: every book under its name is whole, summary.csv is absent or whole, and
+// anything else is a temporary named as such. The kill is an event of the batch's own, not a
+// moment of the clock, so the sweep is the same on any machine.
+TEST(BatchFiles, ABatchKilledAtAnyCallLeavesEveryBookUnderItsNameWhole) {
+    using testing_files::Staging;
+    constexpr std::size_t rows = 10;
     TempDir dir;
-    constexpr std::size_t rows = 4000;
     put(dir.file("t.csv"), tableOf(rows));
-    std::mt19937 random(20261221);
-    std::size_t withBooks = 0;
-    for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE(round);
-        const std::string out = dir.file("out" + std::to_string(round));
-        const auto after = std::chrono::microseconds(2000 + random() % 400000);
-        killedBatch(dir.file("t.csv"), out, after);
-        expectEveryBookWhole(out, rows);
-        const Names names = namesIn(out);
-        withBooks += std::count_if(names.begin(), names.end(),
-                                   [](const std::string& n) { return n.starts_with("p"); });
+    ASSERT_EQ(batch(dir.file("t.csv"), dir.file("whole"), 1).outcome.status, exitOk);
+    const std::string summary = readAll(dir.file("whole/summary.csv"));
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        for (const unsigned jobs : {1u, 4u}) {
+            int killed = 0;
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(testing_files::nameOf(staging)) + ", " +
+                             std::to_string(jobs) + " jobs, killed at call " + std::to_string(n));
+                ASSERT_LT(n, 200) << "the batch never ended";
+                const std::string out = dir.file("out-" + std::to_string(n));
+                const int status = testing_files::inChild([&] {
+                    const testing_files::StagingAs as(staging);
+                    const testing_files::SignalAtCall stop(SIGKILL, n);
+                    return batch(dir.file("t.csv"), out, jobs).outcome.status;
+                });
+                expectEveryBookWhole(out, rows);
+                const std::string now = readAll(out + "/summary.csv");
+                EXPECT_TRUE(now == "<missing>" || now == summary);
+                std::filesystem::remove_all(out);
+                if (WIFEXITED(status)) {
+                    EXPECT_EQ(WEXITSTATUS(status), exitOk);
+                    EXPECT_TRUE(now == summary);
+                    break;
+                }
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+                ++killed;
+            }
+            EXPECT_GT(killed, int(2 * rows)) << "each book is written and named";
+        }
     }
-    EXPECT_GT(withBooks, 0u) << "no kill came after a book was placed";
 }
 
 TEST(BatchIds, TheRegisterHoldsFewBytesPerId) {

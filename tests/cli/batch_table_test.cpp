@@ -70,7 +70,7 @@ TEST(BatchHeader, AcceptsAnySubsetOfFieldsAndOneIdEachOnce) {
 TEST(BatchHeader, UnusedColumnsAreSkippedInTheRows) {
     const Header h = *readHeader(record({"B0", "id", "H"}), true);
     IdRegister ids;
-    const Row r = readRow(h, record({"9000", "p1", "4000"}, 2), Fields{}, ids);
+    const Row r = readRow(h, record({"9000", "p1", "4000"}, 2), {}, ids);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.id, "p1");
     EXPECT_EQ(r.fields.H, "4000");
@@ -105,8 +105,8 @@ TEST(BatchIds, OnlyPlainFileNamesAreAccepted) {
 
 TEST(BatchRows, CellsReplaceTheBaseTextsExactlyAndTheRowNumberNamesThePool) {
     const Header h = *readHeader(record({"H0", "Hd"}));
-    Fields base;
-    base.H = "6000";
+    RowBase base;
+    base.fields.H = "6000";
     IdRegister ids;
     const Row r = readRow(h, record({" 3000", ""}, 7), base, ids);
     EXPECT_EQ(r.error, "");
@@ -142,11 +142,32 @@ TEST(BatchRows, RefusesMisshapenRowsUnsafeIdsAndRepeatedIds) {
     std::size_t row = 2;
     for (const RowCase& c : rows) {
         SCOPED_TRACE(row);
-        const Row r = readRow(h, record(c.cells, row++), Fields{}, ids);
+        const Row r = readRow(h, record(c.cells, row++), {}, ids);
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
         EXPECT_EQ(r.error.empty(), std::string(c.error).empty()) << r.error;
         EXPECT_EQ(r.id, c.id);
     }
+}
+
+// A project column's cell stands in the book's header or signature lines, so it is checked as
+// the command line checks project=TEXT; a bad base text refuses every row.
+TEST(BatchRows, ProjectColumnsGiveTheRowsProjectTextsAndABadOneRefusesItsRow) {
+    const Header h = *readHeader(record({"id", "designer", "project"}));
+    EXPECT_EQ(h.projects,
+              (std::vector<const io::ProjectText*>{nullptr, io::findProjectText("designer"),
+                                                   io::findProjectText("project")}));
+    RowBase base;
+    base.project.checker = "李四";
+    IdRegister ids;
+    const Row good = readRow(h, record({"a", "张三", "某某水厂"}, 2), base, ids);
+    EXPECT_EQ(good.error, "");
+    EXPECT_EQ(good.project, (io::ProjectTexts{"某某水厂", "", "张三", "李四", ""}));
+    const Row bad = readRow(h, record({"b", "张\t三", ""}, 3), base, ids);
+    EXPECT_NE(bad.error.find("计算 (designer) 不能含有控制字符"), std::string::npos) << bad.error;
+    base.project.approver = std::string(61, 'x');
+    const Row badBase = readRow(h, record({"c", "", ""}, 4), base, ids);
+    EXPECT_NE(badBase.error.find("审核 (approver)"), std::string::npos) << badBase.error;
+    EXPECT_FALSE(readHeader(record({"item", "H", "item"})).ok());
 }
 
 } // namespace

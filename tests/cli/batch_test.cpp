@@ -5,6 +5,8 @@
 #include "cli/options.h"
 #include "design/settings.h"
 #include "io/encoding.h"
+#include "io/project.h"
+#include "io/rtf.h"
 #include "run/run.h"
 
 #include <QDir>
@@ -15,10 +17,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -118,17 +123,31 @@ struct Batched {
     Lines messages;
 };
 
-Batched runTable(const QString& dir, const std::string& table, unsigned jobs,
-                 Fields base = Fields{}, bool ignoreUnknownColumns = false,
-                 RunOptions options = {}) {
+// The table in dir, its books in dir/out, with the settings as adjust leaves them.
+Batched runBatchOf(const QString& dir, const std::string& table, unsigned jobs,
+                   const std::function<void(BatchSettings&)>& adjust) {
     put(dir + "/table.csv", table);
     const std::string folder = QFile::encodeName(dir).toStdString();
-    BatchSettings s{folder + "/table.csv", folder + "/out", jobs, date, io::Encoding::Gbk, base,
-                    ignoreUnknownColumns,  options};
+    BatchSettings s;
+    s.table = folder + "/table.csv";
+    s.outDir = folder + "/out";
+    s.jobs = jobs;
+    s.date = date;
+    adjust(s);
     Batched b;
     const BatchSinks sinks{[&b](const std::string& m) { b.messages.push_back(m); }, {}};
     b.outcome = runBatch(s, sinks);
     return b;
+}
+
+Batched runTable(const QString& dir, const std::string& table, unsigned jobs,
+                 Fields base = Fields{}, bool ignoreUnknownColumns = false,
+                 RunOptions options = {}) {
+    return runBatchOf(dir, table, jobs, [&](BatchSettings& s) {
+        s.base = base;
+        s.ignoreUnknownColumns = ignoreUnknownColumns;
+        s.options = options;
+    });
 }
 
 // summary.csv as records of named cells.
@@ -293,13 +312,29 @@ void expectWallsAgree(const Summary& s, std::size_t i, const Lines& b) {
         EXPECT_EQ(s.cell(i, std::string("B") + c), s.cell(i, std::string("H") + c)) << c;
 }
 
+// summary.csv byte for byte as its golden copy in tests/golden/summaries, which
+// VARKEL_UPDATE_GOLDEN=1 rewrites instead.
+void expectGoldenSummary(const QString& summary, const char* golden) {
+    const std::string path = std::string(VARKEL_GOLDEN_DIR) + "/summaries/" + golden;
+    const std::string bytes = readAll(summary);
+    if (std::getenv("VARKEL_UPDATE_GOLDEN")) {
+        put(path, bytes);
+        return;
+    }
+    EXPECT_TRUE(readAll(path) == bytes) << path << " differs from " << summary.toStdString();
+}
+
 TEST(Batch, BooksAreTheSingleRunsBytesAndTheSummaryAgreesWithThem) {
     QTemporaryDir dir;
     const auto& pools = variedPools();
     const Batched b = runTable(dir.path(), tableOf(pools), 4);
     EXPECT_EQ(b.outcome.status, exitOk);
     EXPECT_EQ(b.outcome.books, pools.size());
-    EXPECT_TRUE(b.messages.empty()) << b.messages.front();
+    // Every column is given, Hw and n1 included: what the runs changed of them is counted.
+    EXPECT_EQ(b.messages,
+              (Lines{"注意：16 行的池内水位 Hw 与池深 H0 不同，按 H0 计算",
+                     "注意：11 行为敞口水池（h2 = 0）而给出了支柱，支柱数 n1 按 0 计算"}));
+    expectGoldenSummary(dir.filePath("out/summary.csv"), "varied-pools.csv");
     const Summary s = readSummary(dir.filePath("out/summary.csv"));
     ASSERT_EQ(s.rows.size(), pools.size());
     for (std::size_t i = 0; i < pools.size(); ++i) {
@@ -478,40 +513,6 @@ TEST(Batch, AnyNumberOfThreadsWritesTheSameFiles) {
     }
 }
 
-// summary.csv's columns as they have always been, and those that --design adds after them.
-const Cells summaryColumnsWithoutSectionSix = {"id",
-                                               "行号",
-                                               "错误",
-                                               "一.地基承载力",
-                                               "二.整体抗浮",
-                                               "三.局部抗浮",
-                                               "R0(KN/m^2)",
-                                               "R(KN/m^2)",
-                                               "Fk(KN)",
-                                               "Kf*Fw(KN)",
-                                               "G1(KN/m^2)",
-                                               "Fw1(KN/m^2)",
-                                               "Pt2(KN/m^2)",
-                                               "Pt1(KN/m^2)",
-                                               "H边工况",
-                                               "H边弯矩",
-                                               "H边最大弯矩(KN-m)",
-                                               "B边工况",
-                                               "B边弯矩",
-                                               "B边最大弯矩(KN-m)",
-                                               "B边参见H边"};
-
-Cells sectionSixColumns() {
-    Cells columns;
-    for (const char* wall : {"H边", "B边"})
-        for (const char* direction : {"水平", "竖向"})
-            for (const char* face : {"外侧", "内侧"})
-                for (const char* what :
-                     {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
-                    columns.push_back(std::string(wall) + direction + face + what);
-    return columns;
-}
-
 Cells headOf(const QString& summary) {
     const std::string bytes = readAll(summary);
     csv::Reader reader(csv::textSource(bytes)); // the byte-order mark is the reader's
@@ -624,10 +625,11 @@ TEST(Batch, SectionSixAddsItsColumnsAndTheirCellsAgreeWithTheBooks) {
     const Batched b = runTable(dir.path(), designTable, 3, Fields{}, false, options);
     EXPECT_EQ(b.outcome.status, exitOk);
     EXPECT_TRUE(b.messages.empty()) << b.messages.front();
-    Cells head = summaryColumnsWithoutSectionSix;
-    for (const std::string& c : sectionSixColumns())
-        head.push_back(c);
-    EXPECT_EQ(headOf(dir.filePath("out/summary.csv")), head);
+    expectGoldenSummary(dir.filePath("out/summary.csv"), "design-table-section-six.csv");
+    // Section 六's columns come after those of the summary without it.
+    const Cells head = headOf(dir.filePath("out/summary.csv"));
+    ASSERT_EQ(head.size(), 69u);
+    const Cells columns(head.begin() + 21, head.end());
 
     const Summary s = readSummary(dir.filePath("out/summary.csv"));
     csv::Reader table(csv::textSource(designTable));
@@ -651,7 +653,6 @@ TEST(Batch, SectionSixAddsItsColumnsAndTheirCellsAgreeWithTheBooks) {
         EXPECT_TRUE(has(lines, "     混凝土强度等级 C35：fc = 16.7(N/mm^2)  ft = 1.57(N/mm^2)  "
                                "ftk = 2.2(N/mm^2)  α1 = 1.0"));
         const Cells cells = sectionSixCells(lines);
-        const Cells columns = sectionSixColumns();
         for (std::size_t c = 0; c < columns.size(); ++c) {
             EXPECT_EQ(s.cell(i, columns[c]), cells[c]) << columns[c];
             if (c % 6 == 5) seen.insert(columns[c].substr(0, 16) + cells[c]);
@@ -678,7 +679,8 @@ TEST(Batch, WithoutSectionSixTheSummaryHasItsColumnsOfAlways) {
     QTemporaryDir dir;
     const Batched b = runTable(dir.path(), designTable, 2);
     EXPECT_EQ(b.outcome.status, exitOk);
-    EXPECT_EQ(headOf(dir.filePath("out/summary.csv")), summaryColumnsWithoutSectionSix);
+    expectGoldenSummary(dir.filePath("out/summary.csv"), "design-table.csv");
+    EXPECT_EQ(headOf(dir.filePath("out/summary.csv")).size(), 21u);
     // The setting columns are read and change no book.
     EXPECT_TRUE(readAll(dir.filePath("out/other-bars.txt")) ==
                 gbkBook({"", {{"H", "6000"}, {"B", "4000"}, {"H0", "4000"}, {"h4", "250"}}}));
@@ -725,7 +727,7 @@ TEST(Batch, AHeaderNamingASettingTwiceOrMistypedRefusesTheWholeTable) {
         const char* says;
     } cases[] = {
         {"id,bar,H,bar", "第 4 列“bar”与第 2 列重复"},
-        {"id,Bar,H,bar", "第 2 列“Bar”不是字段名或设置名"},
+        {"id,Bar,H,bar", "第 2 列“Bar”不是字段名、设置名或工程信息名"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -740,6 +742,59 @@ TEST(Batch, AHeaderNamingASettingTwiceOrMistypedRefusesTheWholeTable) {
                                     "concrete steel cover bar wlim gamma psiq outer dT"),
               std::string::npos)
         << b.messages[0];
+}
+
+// --format rtf writes each row's RTF book, io::bookRtf of its run and its project texts (the
+// row's columns over the base texts); txt,rtf writes both; the summary is the same whatever the
+// books' formats.
+TEST(Batch, WritesTheBooksInEachFormatAskedWithTheRowsProjectTexts) {
+    const std::string table = "id,H,project,designer\r\n"
+                              "a,3000,某某水厂,张三\r\n"
+                              "b,4000,,\r\n"
+                              "c,5000,,\"李\t四\"\r\n";
+    io::ProjectTexts base;
+    base.project = "基本工程";
+    base.checker = "王五";
+    const Formats formats[] = {{true, false}, {false, true}, {true, true}};
+    std::string summary;
+    for (const Formats& f : formats) {
+        SCOPED_TRACE(std::string(f.txt ? "txt" : "") + (f.rtf ? " rtf" : ""));
+        QTemporaryDir dir;
+        const Batched b = runBatchOf(dir.path(), table, 2, [&](BatchSettings& s) {
+            s.formats = f;
+            s.project = base;
+        });
+        EXPECT_EQ(b.outcome.status, exitBadInput);
+        ASSERT_EQ(b.messages.size(), 2u);
+        EXPECT_NE(b.messages[0].find("第 4 行（c）：输入错误：计算 (designer) 不能含有控制字符"),
+                  std::string::npos)
+            << b.messages[0];
+        QStringList expected = {"summary.csv"};
+        for (const auto& [id, H, project, designer] :
+             {std::tuple{"a", "3000", "某某水厂", "张三"}, std::tuple{"b", "4000", "", ""}}) {
+            Fields fields;
+            fields.H = H;
+            const RunResult run = runCalculation(fields, date);
+            io::ProjectTexts texts = base;
+            texts.project = project;
+            texts.designer = designer;
+            const QString stem = dir.filePath("out/") + id;
+            if (f.txt) expected << QString(id) + ".txt";
+            if (f.rtf) expected << QString(id) + ".rtf";
+            EXPECT_EQ(QFile::exists(stem + ".txt"), f.txt);
+            if (f.txt) {
+                EXPECT_TRUE(readAll(stem + ".txt") == run->book) << id;
+            }
+            if (f.rtf) {
+                EXPECT_TRUE(readAll(stem + ".rtf") == io::bookRtf(*run, texts)) << id;
+            }
+        }
+        expected.sort();
+        EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files, QDir::Name), expected);
+        const std::string now = readAll(dir.filePath("out/summary.csv"));
+        if (summary.empty()) summary = now;
+        EXPECT_TRUE(now == summary);
+    }
 }
 
 struct Process {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -166,13 +167,16 @@ TEST(CsvReader, ATableInAWideEncodingIsOneRefusedRecordNamingIt) {
 TEST(CsvReader, ReadFailureIsARefusedRecordThatEndsTheTable) {
     int calls = 0;
     Reader reader([&calls](char* buffer, std::size_t) -> std::ptrdiff_t {
-        if (calls++ > 0) return -1;
+        if (calls++ > 0) {
+            errno = EIO;
+            return -1;
+        }
         std::memcpy(buffer, "H\n1,", 4);
         return 4;
     });
     const Read r = readAll(std::move(reader));
     EXPECT_EQ(r.cells, (std::vector<Cells>{{"H"}}));
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"2: 读取表格失败"}));
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"2: 读取表格失败：读写设备出错"}));
 }
 
 TEST(CsvRecordText, QuotesOnlyWhatNeedsItAndReadsBack) {

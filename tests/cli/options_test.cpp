@@ -128,7 +128,7 @@ TEST(ParseArguments, InputFileOptionsTakeAPathAndNotTheBatch) {
         {{"--save-input", ""}, "--save-input 的参数不能为空"},
         {{"--input"}, "--input 缺少参数"},
         {{"--batch", "t", "--out", "d", "--save-input", "s"}, "--save-input"},
-        {{"Concrete=C30"}, "没有名为“Concrete”的字段或设置"},
+        {{"Concrete=C30"}, "没有名为“Concrete”的字段、设置或工程信息"},
     };
     for (const auto& c : cases) {
         const ParseResult bad = parseArguments(c.args);

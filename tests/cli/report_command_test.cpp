@@ -1,7 +1,9 @@
 // varkel-report as a whole process: exit status, what reaches stdout, stderr and the -o file.
+#include "cli/options.h"
 #include "design/settings.h"
 #include "io/encoding.h"
 #include "io/input_file.h"
+#include "io/rtf.h"
 #include "run/run.h"
 
 #include <QDir>
@@ -140,6 +142,14 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
         {{"--input", "/no/such/pool.varkel"},
          2,
          "无法打开输入文件“/no/such/pool.varkel”：文件或文件夹不存在"},
+        {{"--format", "txt,rtf"}, 64, "--format txt,rtf 只用于 --batch"},
+        {{"--format", "rtf", "--encoding", "gbk"}, 64, "--encoding 只用于 txt"},
+        {{"--format", "pdf"}, 64, "“pdf”"},
+        {{"--format", "rtf", "project=" + QString(61, u'池')},
+         2,
+         "工程名称 (project) 最多 60 个字符"},
+        {{"checker=a\tb"}, 2, "校对 (checker) 不能含有控制字符"},
+        {{"Project=x"}, 64, "“Project”"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -161,11 +171,109 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
     }
 }
 
+// --format rtf writes what the results window saves: io::bookRtf of the run and its project
+// texts, for every golden pool, to a file or to standard output.
+TEST(ReportCommand, FormatRtfWritesTheBookAsTheWindowSavesIt) {
+    const QDir golden(QStringLiteral(VARKEL_GOLDEN_DIR));
+    const QStringList cases = golden.entryList({"*.args"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(cases.isEmpty());
+    const QStringList project = {"project=某某水厂", "item=清水池", "designer=张三", "checker=李四",
+                                 "approver=王五"};
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        // The first case to standard output and without project texts, every case to a file
+        // with them: each book's pictures take their time to draw.
+        const bool first = name == cases.front();
+        QStringList args =
+            QString::fromStdString(readAll(golden.filePath(name))).split('\n', Qt::SkipEmptyParts);
+        args << "--format"
+             << "rtf"
+             << "--date"
+             << "D";
+        if (!first) args += project;
+        std::vector<std::string> texts;
+        for (const QString& a : args)
+            texts.push_back(a.toStdString());
+        const cli::ParseResult parsed =
+            cli::parseArguments(std::vector<std::string_view>(texts.begin(), texts.end()));
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+        const RunResult run = runCalculation(parsed->fields, "D", parsed->run);
+        ASSERT_TRUE(run.ok());
+        const std::string expected = io::bookRtf(*run, parsed->project);
+        if (first) {
+            const Outcome toStdout = runReport(args);
+            EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+            EXPECT_TRUE(toStdout.out == expected);
+            continue;
+        }
+        QTemporaryDir dir;
+        const Outcome toFile = runReport(args + QStringList{"-o", dir.filePath("b.rtf")});
+        EXPECT_EQ(toFile.status, 0) << toFile.err;
+        EXPECT_TRUE(readAll(dir.filePath("b.rtf")) == expected);
+    }
+}
+
+// The project texts go into the input file's project object with --save-input and come back
+// from it with --input, NAME=TEXT on top, to reach the RTF book.
+TEST(ReportCommand, ProjectTextsTravelThroughTheInputFileToTheRtfBook) {
+    QTemporaryDir dir;
+    const QString pool = dir.filePath("p.varkel"), book = dir.filePath("b.rtf");
+    const Outcome saved =
+        runReport({"--save-input", pool, "H=4000", "project=某某水厂", "designer=张三"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    const Result<io::InputSet> read = io::readInputFile(QFile::encodeName(pool).toStdString());
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read->project, (io::ProjectTexts{"某某水厂", "", "张三", "", ""}));
+    const Outcome rtf = runReport({"--input", pool, "checker=李四", "designer=", "--format", "rtf",
+                                   "-o", book, "--date", "D"});
+    EXPECT_EQ(rtf.status, 0) << rtf.err;
+    Fields fields;
+    fields.H = "4000";
+    const RunResult run = runCalculation(fields, "D");
+    EXPECT_TRUE(readAll(book) == io::bookRtf(*run, {"某某水厂", "", "", "李四", ""}));
+}
+
 TEST(ReportCommand, EmptyTextOfAFieldTheRunDoesNotReadIsAccepted) {
     // Hw is replaced by H0, and Kf is not read without ground water.
     const Outcome r = runReport({"Hw=", "Hd=0", "Kf=", "--date", "D"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("池内水位Hw=2400(mm)"), std::string::npos);
+}
+
+// The run takes Hw as H0 and an open pool's n1 as 0: a text given otherwise (not a default) is
+// told, one line each, while the book is written as it always was.
+TEST(ReportCommand, SaysWhatTheRunChangesOfTheTextsGiven) {
+    const std::string hw = "注意：池内水位 Hw 按池深 H0 = ";
+    const struct {
+        QStringList args;
+        std::string err;
+    } cases[] = {
+        {{}, ""},
+        {{"Hw=2000"}, hw + "2400 mm 计算（输入为 2000）\n"},
+        {{"Hw=2400.0"}, ""},
+        {{"Hw="}, hw + "2400 mm 计算（输入为空）\n"},
+        {{"H0=3000", "Hw=3000"}, ""},
+        {{"H0=3000"}, ""}, // the default Hw, which nobody gave
+        {{"h2=0"}, ""},
+        {{"h2=0", "n1=4"}, "注意：敞口水池（h2 = 0）的支柱数 n1 按 0 计算（输入为 4）\n"},
+        {{"h2=0", "n1=0"}, ""},
+        {{"h2=0.0", "Hw=1000", "n1=2", "-o", "r.tmp"},
+         hw +
+             "2400 mm 计算（输入为 1000）\n注意：敞口水池（h2 = 0.0）的支柱数 n1 按 0 计算（输入为 2）\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QTemporaryDir dir;
+        QStringList args = c.args;
+        if (args.contains("-o")) args.last() = dir.filePath("r.tmp");
+        const Outcome r = runReport(args + QStringList{"--date", "D"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE((args.contains("-o") ? readAll(dir.filePath("r.tmp")) : r.out).empty());
+    }
+    const Outcome refused = runReport({"Hw=2000", "H0=abc"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.find("注意"), std::string::npos) << refused.err;
 }
 
 TEST(ReportCommand, UnwritableFileIsStatusOneNamingThePath) {

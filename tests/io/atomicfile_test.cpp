@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <regex>
 #include <sys/mount.h>
@@ -24,9 +25,12 @@ namespace {
 
 using testing_files::FailingCalls;
 using testing_files::modeOf;
+using testing_files::nameOf;
 using testing_files::namesIn;
 using testing_files::put;
 using testing_files::readAll;
+using testing_files::Staging;
+using testing_files::StagingAs;
 using testing_files::TempDir;
 using Names = std::set<std::string>;
 
@@ -148,10 +152,11 @@ struct InjectedCase {
     int from;          // the call that fails first
     std::size_t chunk; // bytes per write
     const char* reason;
+    const char* namedReason = nullptr; // with named temporaries, when it differs
 };
 
-// A full disk or an I/O error at any step, on any machine: the old file stays byte for byte and
-// with its mode, and no temporary is left.
+// A full disk or an I/O error at any step, on any machine and both ways of staging: the old
+// file stays byte for byte and with its mode, and nothing is left beside it.
 TEST(WriteFile, AFailureAtAnyStepKeepsTheOldFile) {
     using Call = FailingCalls::Call;
     const InjectedCase cases[] = {
@@ -161,22 +166,29 @@ TEST(WriteFile, AFailureAtAnyStepKeepsTheOldFile) {
         {Call::Write, EDQUOT, 1, 0, "超出磁盘配额"},
         {Call::Fdatasync, EIO, 1, 0, "同步到磁盘"},
         {Call::Fdatasync, ENOSPC, 1, 0, "磁盘已满"},
-        {Call::Rename, EIO, 1, 0, "替换原文件"},
+        // An unnamed file takes a temporary name first, then replaces the old file.
+        {Call::Rename, EIO, 1, 0, "命名文件", "替换原文件"},
+        {Call::Rename, EIO, 2, 0, "替换原文件"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strerrordesc_np(c.error)) + " from call " +
-                     std::to_string(c.from));
-        TempDir dir;
-        const std::string path = dir.file("r.tmp");
-        put(path, oldReport);
-        ::chmod(path.c_str(), 0640);
-        {
-            FailingCalls failing(c.call, c.error, c.from, false, c.chunk);
-            expectNames(writeUserFile(path, std::string(20000, 'n')), path, c.reason);
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(staging)) + ": " + strerrordesc_np(c.error) +
+                         " from call " + std::to_string(c.from));
+            if (staging == Staging::Named && c.call == Call::Rename && c.from > 1) continue;
+            TempDir dir;
+            const std::string path = dir.file("r.tmp");
+            put(path, oldReport);
+            ::chmod(path.c_str(), 0640);
+            {
+                const StagingAs as(staging);
+                FailingCalls failing(c.call, c.error, c.from, false, c.chunk);
+                expectNames(writeUserFile(path, std::string(20000, 'n')), path,
+                            staging == Staging::Named && c.namedReason ? c.namedReason : c.reason);
+            }
+            EXPECT_EQ(readAll(path), oldReport);
+            EXPECT_EQ(modeOf(path) & 0777, 0640u);
+            EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
         }
-        EXPECT_EQ(readAll(path), oldReport);
-        EXPECT_EQ(modeOf(path) & 0777, 0640u);
-        EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
     }
 }
 
@@ -205,27 +217,41 @@ TEST(WriteFile, KeepsTheModeOfTheFileItReplaces) {
     }
 }
 
-// Until commit() the new bytes are in a temporary named for its file; dropped, it goes.
-TEST(WriteFile, TheTemporaryIsNamedForItsFileAndGoesWhenDropped) {
-    TempDir dir;
-    const std::string path = dir.file("r.tmp");
-    put(path, oldReport);
-    {
-        Result<AtomicFile> file = AtomicFile::open({path, Existing::FollowLinks, "报告文件", {}});
-        ASSERT_TRUE(file.ok());
-        ASSERT_TRUE(file->write("half").ok());
-        const Names names = namesIn(dir.path());
-        ASSERT_EQ(names.size(), 2u);
-        EXPECT_TRUE(std::regex_match(*names.begin(), std::regex(R"(\.r\.tmp\.part-[a-z0-9]{6})")))
-            << *names.begin();
+// Until commit() the new bytes are in a file without a name or, where the file system has
+// none, in a temporary named for its file; dropped, it goes.
+TEST(WriteFile, TheBytesHaveNoNameOrOneThatSaysWhatTheyAreAndGoWhenDropped) {
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        SCOPED_TRACE(nameOf(staging));
+        const StagingAs as(staging);
+        TempDir dir;
+        const std::string path = dir.file("r.tmp");
+        put(path, oldReport);
+        {
+            Result<AtomicFile> file =
+                AtomicFile::open({path, Existing::FollowLinks, "报告文件", {}});
+            ASSERT_TRUE(file.ok());
+            ASSERT_TRUE(file->write("half").ok());
+            Names names = namesIn(dir.path());
+            ASSERT_EQ(names.erase("r.tmp"), 1u);
+            if (staging == Staging::Unnamed) {
+                EXPECT_EQ(names, Names{});
+            } else {
+                ASSERT_EQ(names.size(), 1u);
+                EXPECT_TRUE(
+                    std::regex_match(*names.begin(), std::regex(R"(\.r\.tmp\.part-[a-z0-9]{6})")))
+                    << *names.begin();
+            }
+            EXPECT_EQ(readAll(path), oldReport);
+        }
         EXPECT_EQ(readAll(path), oldReport);
+        EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
+        // A name of the longest length a folder takes still gets a temporary beside it.
+        const std::string longest = dir.file(std::string(255, 'n'));
+        ASSERT_TRUE(writeUserFile(longest, "old").ok());
+        ASSERT_TRUE(writeUserFile(longest, "new").ok());
+        EXPECT_EQ(readAll(longest), "new");
+        EXPECT_EQ(namesIn(dir.path()), (Names{"r.tmp", std::string(255, 'n')}));
     }
-    EXPECT_EQ(readAll(path), oldReport);
-    EXPECT_EQ(namesIn(dir.path()), Names{"r.tmp"});
-    // A name of the longest length a folder takes still gets a temporary beside it.
-    const std::string longest = dir.file(std::string(255, 'n'));
-    ASSERT_TRUE(writeUserFile(longest, "new").ok());
-    EXPECT_EQ(readAll(longest), "new");
 }
 
 // A real full disk: a small memory file system mounted inside the test's folder.
@@ -361,100 +387,183 @@ TEST(WriteFile, AFileThatMustNotBeReplacedIsRefusedUnderAnyName) {
     ASSERT_EQ(::link(dir.file("table.csv").c_str(), dir.file("summary.csv").c_str()), 0);
     struct stat st {};
     ASSERT_EQ(::stat(dir.file("table.csv").c_str(), &st), 0);
-    const Status s = writeFile(
-        {dir.file("summary.csv"), Existing::RegularOnly, "汇总表", FileId{st.st_dev, st.st_ino}},
-        "x");
+    const Status s = writeFile({dir.file("summary.csv"),
+                                Existing::RegularOnly,
+                                "汇总表",
+                                {{fileIdOf(st), "正在读取的表格"}}},
+                               "x");
     expectNames(s, dir.file("summary.csv"), "正在读取的表格");
     EXPECT_EQ(readAll(dir.file("table.csv")), "id\n1\n");
     EXPECT_EQ(namesIn(dir.path()), (Names{"summary.csv", "table.csv"}));
 }
 
-// Both ways of staging: unnamed files, and temporaries with a name.
-TEST(OutputFolder, StagedFilesTakeTheirNamesOnlyWhenPlaced) {
-    for (const std::size_t unnamed : {std::size_t(0), std::size_t(16)}) {
-        SCOPED_TRACE(unnamed);
-        TempDir dir;
-        Result<OutputFolder> folder = OutputFolder::open(dir.file("a/b"), unnamed);
-        ASSERT_TRUE(folder.ok()) << folder.error().message;
-        put(dir.file("a/b/2.txt"), oldReport);
-        ::chmod(dir.file("a/b/2.txt").c_str(), 0600);
-        Result<OutputFolder::Staged> one = folder->stage("1.txt", "one");
-        Result<OutputFolder::Staged> two = folder->stage("2.txt", "two");
-        Result<OutputFolder::Staged> dropped = folder->stage("3.txt", "three");
-        ASSERT_TRUE(one.ok() && two.ok() && dropped.ok());
-        Names staging = {"2.txt"};
-        for (const auto* s : {&*one, &*two, &*dropped})
-            if (!s->temporary().empty()) staging.insert(s->temporary());
-        EXPECT_EQ(namesIn(dir.file("a/b")), staging);
-        EXPECT_EQ(staging.size(), unnamed > 0 ? 1u : 4u);
-        EXPECT_EQ(readAll(dir.file("a/b/2.txt")), oldReport);
-        ASSERT_TRUE(folder->makeDurable().ok());
-        ASSERT_TRUE(folder->place(*one).ok());
-        ASSERT_TRUE(folder->place(*two).ok());
-        { const OutputFolder::Staged gone = std::move(*dropped); }
-        ASSERT_TRUE(folder->syncNames().ok());
-        EXPECT_EQ(namesIn(dir.file("a/b")), (Names{"1.txt", "2.txt"}));
-        EXPECT_EQ(readAll(dir.file("a/b/1.txt")), "one");
-        EXPECT_EQ(readAll(dir.file("a/b/2.txt")), "two");
-        EXPECT_EQ(modeOf(dir.file("a/b/2.txt")) & 0777, 0600u);
-    }
-}
-
-TEST(OutputFolder, ANameHoldingALinkAnotherKindOrTheProtectedFileIsRefused) {
-    for (const std::size_t unnamed : {std::size_t(0), std::size_t(16)}) {
-        SCOPED_TRACE(unnamed);
-        TempDir dir;
-        put(dir.file("outside.txt"), oldReport);
-        put(dir.file("table.csv"), "H\n1\n");
-        Result<OutputFolder> folder = OutputFolder::open(dir.file("out"), unnamed);
-        ASSERT_TRUE(folder.ok());
-        struct stat table {};
-        ASSERT_EQ(::stat(dir.file("table.csv").c_str(), &table), 0);
-        folder->protect({table.st_dev, table.st_ino});
-        ASSERT_EQ(::symlink("../outside.txt", dir.file("out/link.txt").c_str()), 0);
-        ASSERT_EQ(::symlink("../none.txt", dir.file("out/dangling.txt").c_str()), 0);
-        ASSERT_EQ(::mkdir(dir.file("out/folder.txt").c_str(), 0755), 0);
-        ASSERT_EQ(::link(dir.file("table.csv").c_str(), dir.file("out/3.txt").c_str()), 0);
-        const std::pair<const char*, const char*> cases[] = {{"link.txt", "是符号链接"},
-                                                             {"dangling.txt", "是符号链接"},
-                                                             {"folder.txt", "是文件夹"},
-                                                             {"3.txt", "正在读取的表格"}};
-        for (const auto& [name, reason] : cases) {
-            SCOPED_TRACE(name);
-            Result<OutputFolder::Staged> staged = folder->stage(name, "new");
-            ASSERT_TRUE(staged.ok());
-            ASSERT_TRUE(folder->makeDurable().ok());
-            expectNames(folder->place(*staged), dir.file("out/") + name, reason);
-        }
-        EXPECT_EQ(readAll(dir.file("outside.txt")), oldReport);
-        EXPECT_EQ(readAll(dir.file("table.csv")), "H\n1\n");
-        EXPECT_FALSE(std::filesystem::exists(dir.file("none.txt")));
-        EXPECT_EQ(namesIn(dir.file("out")),
-                  (Names{"3.txt", "dangling.txt", "folder.txt", "link.txt"})); // no temporaries
-    }
-}
-
-TEST(OutputFolder, AFailedSyncOrWriteIsAnErrorNamingThePlace) {
+// A path that names a descriptor of the process is written through that descriptor as it is:
+// at its position, in its append mode, whatever it is open on, and never replaced.
+TEST(WriteFile, AnOpenDescriptorNamedByPathIsWrittenAsItStands) {
     TempDir dir;
-    Result<OutputFolder> folder = OutputFolder::open(dir.path());
-    ASSERT_TRUE(folder.ok());
-    {
-        FailingCalls failing(FailingCalls::Call::Syncfs, EIO, 1);
-        const Status s = folder->makeDurable();
-        ASSERT_FALSE(s.ok());
-        EXPECT_NE(s.error().message.find(dir.path()), std::string::npos);
+    const std::string file = dir.file("out.txt");
+    put(file, "hello\n");
+    const int appending = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    const int writing = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(appending, 0);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::lseek(writing, 2, SEEK_SET), 2);
+    const std::string pid = std::to_string(::getpid());
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/fd/" + std::to_string(appending), "hello\nbook\n"},
+        {"/proc/self/fd/" + std::to_string(appending), "hello\nbook\nbook\n"},
+        {"//dev//./fd/" + std::to_string(appending), "hello\nbook\nbook\nbook\n"},
+        {"/proc/" + pid + "/fd/" + std::to_string(writing), "hebook\nook\nbook\nbook\n"},
+        {"/proc/thread-self/fd/" + std::to_string(writing), "hebook\nook\nbook\nbook\n"},
+    };
+    for (const auto& [path, after] : cases) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(
+            writeUserFile(path, path.find("thread") == std::string::npos ? "book\n" : "").ok());
+        EXPECT_EQ(readAll(file), after);
+        EXPECT_EQ(namesIn(dir.path()), Names{"out.txt"});
     }
-    {
-        FailingCalls failing(FailingCalls::Call::Write, ENOSPC, 1);
-        Result<OutputFolder::Staged> staged = folder->stage("1.txt", "one");
-        ASSERT_FALSE(staged.ok());
-        EXPECT_NE(staged.error().message.find(dir.file("1.txt")), std::string::npos);
-        EXPECT_NE(staged.error().message.find("磁盘已满"), std::string::npos);
+    EXPECT_NE(::fcntl(appending, F_GETFD), -1) << "the caller's descriptor stays open";
+    const int reading = ::open(file.c_str(), O_RDONLY);
+    const int closed = ::dup(reading);
+    ::close(closed);
+    expectNames(writeUserFile("/dev/fd/" + std::to_string(reading), "x"),
+                "/dev/fd/" + std::to_string(reading), "只能读");
+    expectNames(writeUserFile("/dev/fd/" + std::to_string(closed), "x"),
+                "/dev/fd/" + std::to_string(closed), "没有打开");
+    for (const int fd : {appending, writing, reading})
+        ::close(fd);
+    EXPECT_EQ(readAll(file), "hebook\nook\nbook\nbook\n");
+}
+
+// No output replaces a file being read, whatever path leads to it: the same name, a link to it,
+// a second name of the same file.
+TEST(WriteFile, AnInputIsNeverReplacedWhateverPathLeadsToIt) {
+    TempDir dir;
+    const std::string input = dir.file("in.varkel");
+    put(input, "{}\n");
+    ASSERT_EQ(::symlink("in.varkel", dir.file("link").c_str()), 0);
+    ASSERT_EQ(::link(input.c_str(), dir.file("second").c_str()), 0);
+    put(dir.file("other"), "other");
+    const std::vector<ReadFile> inputs = {*readFileAt(input, "输入文件")};
+    for (const std::string name : {"in.varkel", "link", "second", "./in.varkel"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.path() + "/" + name;
+        ASSERT_NE(replacedInput(path, inputs), nullptr);
+        expectNames(writeFile({path, Existing::FollowLinks, "报告文件", inputs}, "report"), path,
+                    "是输入文件，不能替换");
+        EXPECT_EQ(readAll(input), "{}\n");
     }
-    EXPECT_TRUE(namesIn(dir.path()).empty());
-    put(dir.file("file"), "x");
-    EXPECT_FALSE(OutputFolder::open(dir.file("file")).ok());
-    EXPECT_FALSE(OutputFolder::open(dir.file("file/below")).ok());
+    EXPECT_EQ(replacedInput(dir.file("other"), inputs), nullptr);
+    EXPECT_EQ(replacedInput(dir.file("new"), inputs), nullptr);
+    ASSERT_TRUE(
+        writeFile({dir.file("other"), Existing::FollowLinks, "报告文件", inputs}, "x").ok());
+    EXPECT_EQ(namesIn(dir.path()), (Names{"in.varkel", "link", "other", "second"}));
+}
+
+// Where two paths would land, so that two outputs that are one file are told apart before
+// either is written: the file a path names, else its folder and name.
+TEST(WriteFile, TwoPathsLandOnOneFileWhenTheyNameItOrTheSameNewName) {
+    TempDir dir;
+    put(dir.file("a"), "a");
+    ASSERT_EQ(::symlink("a", dir.file("to-a").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("sub", dir.file("to-sub").c_str()), 0);
+    const struct {
+        std::string one, two;
+        bool same;
+    } cases[] = {
+        {dir.file("a"), dir.file("to-a"), true},
+        {dir.file("a"), dir.file("sub/../a"), true},
+        {dir.file("sub/new"), dir.file("to-sub/new"), true},
+        {dir.file("new"), dir.file("./new"), true},
+        {dir.file("new"), dir.file("sub/new"), false},
+        {dir.file("a"), dir.file("new"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.one + " " + c.two);
+        const auto one = landingOf(c.one), two = landingOf(c.two);
+        ASSERT_TRUE(one && two);
+        EXPECT_EQ(*one == *two, c.same);
+    }
+    for (const std::string direct : {"/dev/null", "/dev/stdout", "/proc/self/fd/1"})
+        EXPECT_FALSE(landingOf(direct)) << direct;
+    ASSERT_EQ(::symlink("nowhere", dir.file("dangling").c_str()), 0);
+    EXPECT_FALSE(landingOf(dir.file("dangling")));
+}
+
+// As root, a replaced file stays its owner's: it keeps its owner and group, then its mode.
+TEST(WriteFile, AsRootAReplacedFileKeepsItsOwnerAndGroupThenItsMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        SCOPED_TRACE(nameOf(staging));
+        const StagingAs as(staging);
+        TempDir dir;
+        const std::string path = dir.file("theirs.txt");
+        put(path, oldReport);
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        ASSERT_TRUE(writeUserFile(path, "new").ok());
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(readAll(path), "new");
+    }
+}
+
+// Stopped by a signal at any step of a write, both ways of staging: the target is the old file
+// or the new one, whole. SIGINT, SIGTERM and SIGHUP also leave nothing beside it and end the
+// program as the signal does. SIGKILL, which nothing can catch, may leave a temporary named as
+// such: with unnamed files only between its name and the replacement, so holding the whole new
+// file.
+TEST(WriteFile, AWriteStoppedByASignalAtAnyStepLeavesTheOldFileOrTheNew) {
+    const std::string newReport(20000, 'n');
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+            int stopped = 0;
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(nameOf(staging)) + ", " + sigabbrev_np(signal) +
+                             " at call " + std::to_string(n));
+                ASSERT_LT(n, 100) << "the write never ended";
+                TempDir dir;
+                const std::string path = dir.file("r.tmp");
+                put(path, oldReport);
+                const int status = testing_files::inChild([&] {
+                    removeTemporariesOnSignals();
+                    const StagingAs as(staging);
+                    const testing_files::SignalAtCall stop(signal, n);
+                    return writeUserFile(path, newReport).ok() ? 0 : 1;
+                });
+                const std::string now = readAll(path);
+                EXPECT_TRUE(now == oldReport || now == newReport) << now.size() << " bytes";
+                Names left = namesIn(dir.path());
+                left.erase("r.tmp");
+                if (WIFEXITED(status)) {
+                    EXPECT_EQ(WEXITSTATUS(status), 0);
+                    EXPECT_TRUE(now == newReport) << now.size() << " bytes";
+                    EXPECT_EQ(left, Names{});
+                    break;
+                }
+                ASSERT_TRUE(WIFSIGNALED(status));
+                EXPECT_EQ(WTERMSIG(status), signal);
+                ++stopped;
+                if (signal != SIGKILL) {
+                    EXPECT_EQ(left, Names{});
+                    continue;
+                }
+                for (const std::string& name : left) {
+                    EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.r\.tmp\.part-[a-z0-9]{6})")))
+                        << name;
+                    if (staging == Staging::Unnamed) {
+                        EXPECT_TRUE(readAll(dir.file(name)) == newReport) << name;
+                    }
+                }
+            }
+            EXPECT_GT(stopped, 2);
+        }
+    }
 }
 
 } // namespace

@@ -68,12 +68,19 @@ TEST_F(ReadReportText, RefusesBytesThatAreNotGbkNamingThePath) {
     }
 }
 
-TEST_F(ReadReportText, NamesAMissingFile) {
+// The system's reason in the program's own words, never its English text.
+TEST_F(ReadReportText, NamesAMissingOrUnreadableFileAndWhy) {
     const std::string missing = (dir / "none" / "Varkel.tmp").string();
-    const auto r = readReportText(missing);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().message.rfind("无法打开计算书文件“" + missing + "”：", 0), 0u)
-        << r.error().message;
+    const std::string folder = dir.string();
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "无法打开计算书文件“" + missing + "”：文件或文件夹不存在"},
+        {folder, "无法读取计算书文件“" + folder + "”：是文件夹"},
+    };
+    for (const auto& [path, message] : cases) {
+        const auto r = readReportText(path);
+        ASSERT_FALSE(r.ok()) << path;
+        EXPECT_EQ(r.error().message, message);
+    }
 }
 
 } // namespace

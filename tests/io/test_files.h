@@ -11,14 +11,19 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace varkel::testing_files {
@@ -89,7 +94,7 @@ class TempDir {
 // counts are atomic, as a batch writes from many threads.
 class FailingCalls {
   public:
-    enum class Call { Write, Fdatasync, Syncfs, Rename };
+    enum class Call { Open, Write, Fdatasync, Fsync, Syncfs, Rename, Unlink };
 
     // chunk: writes take at most that many bytes each, as a short write does (0: all).
     FailingCalls(Call call, int error, int from, bool once = false, std::size_t chunk = 0)
@@ -102,11 +107,14 @@ class FailingCalls {
         s.once = once;
         s.count = 0;
         io::FileCalls& calls = io::fileCalls();
+        if (call == Call::Open) calls.open = &open;
         if (call == Call::Write) calls.write = &write;
         if (call == Call::Fdatasync) calls.fdatasync = &fdatasync;
+        if (call == Call::Fsync) calls.fsync = &fsync;
         if (call == Call::Syncfs) calls.syncfs = &syncfs;
         if (call == Call::Rename) calls.rename = &rename;
         if (call == Call::Rename) calls.link = &link; // what names a file, either way
+        if (call == Call::Unlink) calls.unlink = &unlink;
     }
     ~FailingCalls() { io::fileCalls() = saved_; }
     FailingCalls(const FailingCalls&) = delete;
@@ -134,12 +142,16 @@ class FailingCalls {
         errno = s.error;
         return true;
     }
+    static int open(int folder, const char* name, int flags, mode_t mode) {
+        return fails() ? -1 : ::openat(folder, name, flags, mode);
+    }
     static ssize_t write(int fd, const void* data, std::size_t size) {
         if (fails()) return -1;
         const std::size_t chunk = state().chunk;
         return ::write(fd, data, chunk > 0 && chunk < size ? chunk : size);
     }
     static int fdatasync(int fd) { return fails() ? -1 : ::fdatasync(fd); }
+    static int fsync(int fd) { return fails() ? -1 : ::fsync(fd); }
     static int syncfs(int fd) { return fails() ? -1 : ::syncfs(fd); }
     static int rename(int a, const char* from, int b, const char* to, unsigned flags) {
         return fails() ? -1 : ::renameat2(a, from, b, to, flags);
@@ -147,9 +159,124 @@ class FailingCalls {
     static int link(int a, const char* from, int b, const char* to, int flags) {
         return fails() ? -1 : ::linkat(a, from, b, to, flags);
     }
+    static int unlink(int folder, const char* name) {
+        return fails() ? -1 : ::unlinkat(folder, name, 0);
+    }
 
     io::FileCalls saved_;
 };
+
+// The file systems that have no files without a name (O_TMPFILE): the writers then stage their
+// bytes under temporary names, which this puts to the test on any machine.
+class NoUnnamedFiles {
+  public:
+    NoUnnamedFiles() : saved_(io::fileCalls()) { io::fileCalls().open = &open; }
+    ~NoUnnamedFiles() { io::fileCalls() = saved_; }
+    NoUnnamedFiles(const NoUnnamedFiles&) = delete;
+    NoUnnamedFiles& operator=(const NoUnnamedFiles&) = delete;
+
+  private:
+    static int open(int folder, const char* name, int flags, mode_t mode) {
+        if ((flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return ::openat(folder, name, flags, mode);
+    }
+    io::FileCalls saved_;
+};
+
+// How the writers stage their bytes: both ways are tested wherever the file system allows the
+// first.
+enum class Staging { Unnamed, Named };
+
+inline const char* nameOf(Staging s) {
+    return s == Staging::Unnamed ? "unnamed files" : "named temporaries";
+}
+
+// Named temporaries for the scope when asked for them.
+class StagingAs {
+  public:
+    explicit StagingAs(Staging s) {
+        if (s == Staging::Named) named_.emplace();
+    }
+
+  private:
+    std::optional<NoUnnamedFiles> named_;
+};
+
+// Raises a signal in place of the n-th call of the writers' file-system calls (counted from 1,
+// every kind together), so that a test stops a program at exactly that step on any machine;
+// the calls go on as they were set before. The count is atomic, as a batch writes from many
+// threads.
+class SignalAtCall {
+  public:
+    SignalAtCall(int signal, int n) : saved_(io::fileCalls()) {
+        State& s = state();
+        s.before = saved_;
+        s.signal = signal;
+        s.n = n;
+        s.count = 0;
+        io::fileCalls() = {&open, &write, &fdatasync, &fsync, &syncfs, &rename, &link, &unlink};
+    }
+    ~SignalAtCall() { io::fileCalls() = saved_; }
+    SignalAtCall(const SignalAtCall&) = delete;
+    SignalAtCall& operator=(const SignalAtCall&) = delete;
+
+    static int calls() { return state().count.load(); }
+
+  private:
+    struct State {
+        io::FileCalls before;
+        int signal = 0;
+        int n = 0;
+        std::atomic<int> count{0};
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+    static const io::FileCalls& step() {
+        State& s = state();
+        if (++s.count == s.n) ::raise(s.signal);
+        return s.before;
+    }
+    static int open(int folder, const char* name, int flags, mode_t mode) {
+        return step().open(folder, name, flags, mode);
+    }
+    static ssize_t write(int fd, const void* data, std::size_t size) {
+        return step().write(fd, data, size);
+    }
+    static int fdatasync(int fd) { return step().fdatasync(fd); }
+    static int fsync(int fd) { return step().fsync(fd); }
+    static int syncfs(int fd) { return step().syncfs(fd); }
+    static int rename(int a, const char* from, int b, const char* to, unsigned flags) {
+        return step().rename(a, from, b, to, flags);
+    }
+    static int link(int a, const char* from, int b, const char* to, int flags) {
+        return step().link(a, from, b, to, flags);
+    }
+    static int unlink(int folder, const char* name) { return step().unlink(folder, name); }
+
+    io::FileCalls saved_;
+};
+
+// Runs body in a child process and returns how the child ended, as waitpid tells it. The
+// child's standard output and error go to /dev/null, and it ends with _exit(body()), so that
+// nothing of the test process runs in it after the body.
+inline int inChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return status;
+}
 
 // Points the user's cache folder, and with it the report file, at a fresh temporary folder for
 // one test.
