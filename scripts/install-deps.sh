@@ -17,6 +17,8 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-qpa-plugins
     # the input files (.varkel, JSON)
     nlohmann-json3-dev
+    # exact rationals, for the tests that work section 六's lines through as a reader would
+    libgmp-dev
     # installing and the package: checking the desktop entry and MIME type, gzip for the manual
     # pages, CPack's dependency search (dpkg-shlibdeps, file) and lintian
     desktop-file-utils libxml2-utils shared-mime-info gzip dpkg-dev file lintian

@@ -624,7 +624,7 @@ void InputWindow::showReport(std::shared_ptr<const RunOutput> run) {
         results_ = std::make_unique<ResultsWindow>(dialogs_);
         connect(results_.get(), &ResultsWindow::returned, this, &QWidget::show);
     }
-    results_->showBook(std::move(run), doc_.project());
+    results_->showBook(std::move(run), doc_.project(), filePath());
     results_->show();
 }
 

@@ -36,7 +36,7 @@ class ReinforcementDialog final : public QDialog {
   private:
     Dialogs& dialogs_;
     // In the order of design::settingTable(): a pick list for a choice, a line edit for a number.
-    std::array<QWidget*, 8> settings_{};
+    std::array<QWidget*, design::settingCount> settings_{};
     QCheckBox* section_;
 };
 

@@ -108,8 +108,9 @@ QPushButton* ResultsWindow::button(const char* name, const QString& text, QRect 
     return b;
 }
 
-void ResultsWindow::showBook(std::shared_ptr<const RunOutput> run,
-                             const io::ProjectTexts& project) {
+void ResultsWindow::showBook(std::shared_ptr<const RunOutput> run, const io::ProjectTexts& project,
+                             const QString& inputFile) {
+    inputFile_ = inputFile;
     run_ = std::move(run);
     project_ = project;
     pictures_.reset();
@@ -155,8 +156,13 @@ void ResultsWindow::save() {
     const std::optional<QString> path =
         dialogs_.saveFileName(this, {.filter = bookFileFilter(), .defaultSuffix = u"rtf"_qs});
     if (!path) return;
-    const io::FileTarget target{
-        QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks, "计算书", {}};
+    // The input file, whatever path leads to it, is no place for the book.
+    std::vector<io::ReadFile> inputs;
+    if (!inputFile_.isEmpty())
+        if (auto input = io::readFileAt(QFile::encodeName(inputFile_).toStdString(), "输入文件"))
+            inputs.push_back(std::move(*input));
+    const io::FileTarget target{QFile::encodeName(*path).toStdString(), io::Existing::FollowLinks,
+                                "计算书", std::move(inputs)};
     if (const Status written = io::writeFile(target, savedRtf()); !written) {
         dialogs_.warning(this, u"无法保存"_qs, QString::fromStdString(written.error().message));
         return;

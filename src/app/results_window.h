@@ -30,7 +30,9 @@ class ResultsWindow : public QWidget {
 
     // Shows the run's book, its lines as the run made them (the report file is not read back),
     // in place of the last one; Save writes it with the project texts.
-    void showBook(std::shared_ptr<const RunOutput> run, const io::ProjectTexts& project = {});
+    // inputFile is the input file the run's fields came from, which Save never replaces.
+    void showBook(std::shared_ptr<const RunOutput> run, const io::ProjectTexts& project = {},
+                  const QString& inputFile = {});
 
   signals:
     // The return button, or the window closed by its frame: the input window shows again.
@@ -64,6 +66,7 @@ class ResultsWindow : public QWidget {
     std::array<QPushButton*, 3> buttons_{};
     std::shared_ptr<const RunOutput> run_;
     io::ProjectTexts project_;
+    QString inputFile_;
     std::optional<std::vector<diagrams::Picture>> pictures_;
     // At the start of the line before which the pictures stand; it moves with the user's edits.
     QTextCursor picturesPlace_;

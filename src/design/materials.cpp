@@ -8,10 +8,10 @@ namespace {
 
 // In the order of Concrete: C25, C30, C35, C40.
 constexpr std::array<ConcreteMaterial, 4> concretes{{
-    {11.9, 1.27, 1.78},
-    {14.3, 1.43, 2.01},
-    {16.7, 1.57, 2.20},
-    {19.1, 1.71, 2.39},
+    {11.9, 1.27, 1.78, 2.80e4, "2.80*10^4"},
+    {14.3, 1.43, 2.01, 3.00e4, "3.00*10^4"},
+    {16.7, 1.57, 2.20, 3.15e4, "3.15*10^4"},
+    {19.1, 1.71, 2.39, 3.25e4, "3.25*10^4"},
 }};
 
 // In the order of Steel: HPB300 (plain bars), HRB335, HRB400. The modulus is written with "*"

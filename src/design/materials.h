@@ -9,9 +9,11 @@ namespace varkel::design {
 
 // Strengths in N/mm^2.
 struct ConcreteMaterial {
-    double fc;  // design compressive strength
-    double ft;  // design tensile strength
-    double ftk; // characteristic tensile strength
+    double fc;               // design compressive strength
+    double ft;               // design tensile strength
+    double ftk;              // characteristic tensile strength
+    double Ec;               // modulus, for the temperature moment
+    std::string_view EcText; // as the book's head writes it
 };
 
 struct SteelMaterial {

@@ -1,62 +1,91 @@
 #include "design/reinforcement.h"
 
+#include "design/formula.h"
 #include "design/materials.h"
+#include "design/section_six_items.h"
 #include "numbers/quantity.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace varkel::design {
 namespace {
 
-// Figures whose value is not a finite number (only a wall thickness no wall has leads there)
-// are noted by the first quantity's name, and the design is refused with it.
-class Figures {
+// Computes items, noting the first whose value is not a finite number (only a wall thickness
+// no wall has leads there): the design is refused with it.
+class Computer {
   public:
-    Figure operator()(std::string_view name, double value, int decimals) {
-        if (!std::isfinite(value)) {
-            if (bad_.empty()) bad_ = name;
-            return {value, {}};
-        }
-        return figure(value, decimals);
-    }
-    Figure number(std::string_view name, double value) {
-        if (!std::isfinite(value)) return (*this)(name, value, 0);
-        return {value, numberText(value)};
+    explicit Computer(const Scope& scope) : scope_(scope) {}
+
+    template <class E> Figure operator()(const Item<E>& item) {
+        if (std::optional<Figure> f = compute(item, scope_)) return std::move(*f);
+        if (bad_.empty()) bad_ = item.name;
+        return {};
     }
     bool failed() const { return !bad_.empty(); }
     Error error() const { return {"计算中断：" + bad_ + " 的计算结果不是有限的数", {}, bad_}; }
 
   private:
+    const Scope& scope_;
     std::string bad_;
 };
 
-CrackCheck crackWidth(const DirectionInput& in, const DirectionDesign& r, double AsProv,
-                      Figures& fig) {
-    const Settings& s = in.settings;
-    const ConcreteMaterial& concrete = concreteMaterial(s.concrete);
-    const SteelMaterial& steel = steelMaterial(s.steel);
-    const double d = r.d, h = in.h, h0 = r.h0.value;
+Figure wholeFigure(int n) {
+    return {static_cast<double>(n), std::to_string(n)};
+}
+
+// σsq, ρte, ψ and wmax of the bars in the scope.
+CrackCheck crackCheck(Scope& scope, Computer& compute, const SectionFigures& f) {
     CrackCheck k;
-    const double Mq = s.psiq * in.Mk;
-    k.Mq = fig("Mq", Mq, 2);
-    const double sigma = Mq * 1e6 / (0.87 * AsProv * h0);
-    k.sigma = fig("σsq", sigma, 1);
-    // No lower bound on ρte: the water-structure rule has none.
-    const double rhoTe = AsProv / (0.5 * wallStrip * h);
-    k.rhoTe = fig("ρte", rhoTe, 4);
-    double psi = 0.4; // the formula's value falls without bound as ρte·σsq goes to 0
-    if (const double strain = rhoTe * sigma; strain != 0) {
-        const double formula = 1.1 - 0.65 * concrete.ftk / strain;
-        k.psiFormula = fig("ψ", formula, 4);
-        psi = std::clamp(formula, 0.4, 1.0);
+    k.sigma = compute(items::steelStress);
+    scope.set(Q::sigma, k.sigma);
+    k.rhoTe = compute(items::effectiveRatio);
+    scope.set(Q::rhoTe, k.rhoTe);
+    // The formula's value falls without bound as ρte·σsq goes to 0 (no moment).
+    k.psi = {0.4, "0.4"};
+    if (k.rhoTe.value * k.sigma.value != 0) {
+        k.psiFormula = compute(items::strainFactor);
+        if (comparePrinted(k.psiFormula->text, "1.0000") > 0)
+            k.psi = {1.0, "1.0"};
+        else if (comparePrinted(k.psiFormula->text, "0.4000") >= 0)
+            k.psi = *k.psiFormula;
     }
-    k.psi = fig("ψ", psi, 4);
-    const double wmax = 1.8 * psi * (sigma / steel.Es) * (1.5 * r.c + 0.11 * d / rhoTe) * steel.nu;
-    k.wmax = fig("wmax", wmax, 3);
-    k.meetsLimit = comparePrinted(k.wmax.text, decimalText(s.wlim, 3)) <= 0;
+    scope.set(Q::psi, k.psi);
+    k.wmax = compute(items::crackWidth);
+    k.meetsLimit = !compute.failed() && comparePrinted(k.wmax.text, f.wlimText) <= 0;
     return k;
+}
+
+std::size_t firstDiameter(const Settings& s) {
+    const auto at = std::find(diameters.begin(), diameters.end(), s.bar);
+    return at == diameters.end() ? 0 : static_cast<std::size_t>(at - diameters.begin());
+}
+
+// A face no moment pulls, without a temperature moment: the widest spacing of the first
+// diameter whose area meets As,min, then the larger diameters.
+void minimumBars(FaceSteps& r, Scope& scope, Computer& compute, const SectionFigures& f,
+                 const Settings& s) {
+    r.end = TrialsEnd::AllTried;
+    r.outcome = Outcome::NotSatisfied;
+    for (std::size_t i = firstDiameter(s); i < diameters.size(); ++i) {
+        DiameterSteps& ds = r.diameters.emplace_back();
+        ds.d = diameters[i];
+        ds.dFigure = wholeFigure(ds.d);
+        scope.set(Q::d, ds.dFigure);
+        for (const int spacing : spacings) {
+            Trial& t = ds.trials.emplace_back();
+            t.d = ds.d;
+            t.s = wholeFigure(spacing);
+            scope.set(Q::s, t.s);
+            t.AsProv = compute(items::providedArea);
+            t.meetsArea = comparePrinted(t.AsProv.text, f.AsMin.text) >= 0;
+            if (t.meetsArea) {
+                r.end = TrialsEnd::Chosen;
+                r.outcome = Outcome::Satisfied;
+                return;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -77,96 +106,189 @@ std::string barsText(int d, int spacing) {
     return "Φ" + std::to_string(d) + "@" + std::to_string(spacing);
 }
 
-std::string DirectionDesign::bars() const {
-    if (outcome == Outcome::TooThin) return {};
-    return barsText(d, chosen()->spacing);
+void setSectionFigures(Scope& scope, const SectionFigures& f) {
+    scope.set(Q::gamma, f.gamma)
+        .set(Q::psiq, f.psiq)
+        .set(Q::h, f.h)
+        .set(Q::b, f.b)
+        .set(Q::alpha1, f.alpha1)
+        .set(Q::fc, f.fc)
+        .set(Q::ft, f.ft)
+        .set(Q::ftk, f.ftk)
+        .set(Q::fy, f.fy)
+        .set(Q::Es, f.Es)
+        .set(Q::nu, f.nu)
+        .set(Q::xib, f.xib)
+        .set(Q::cover, f.cover)
+        .set(Q::eta, f.eta)
+        .set(Q::Ec, f.Ec)
+        .set(Q::alphaC, f.alphaC)
+        .set(Q::dT, f.dT)
+        .set(Q::alphaSMax, f.alphaSMax)
+        .set(Q::AsMin, f.AsMin);
+    if (f.Mt) scope.set(Q::Mt, *f.Mt);
 }
 
-double layerCover(const Settings& s, Layer layer) {
-    return layer == Layer::Outer ? s.cover : s.cover + s.bar;
-}
-
-Result<DirectionDesign> designDirection(const DirectionInput& in) {
-    const Settings& s = in.settings;
+Result<SectionFigures> sectionFigures(const Settings& s, const std::string& hText, double h) {
     const ConcreteMaterial& concrete = concreteMaterial(s.concrete);
     const SteelMaterial& steel = steelMaterial(s.steel);
-    Figures fig;
-    DirectionDesign r;
+    // Each setting as its text, and that text's value: a γ typed with 17 digits is computed
+    // with the 15 the book shows.
+    const auto number = [](double x) { return figureOf(numberText(x)); };
+    SectionFigures f;
+    f.gamma = number(s.gamma);
+    f.psiq = number(s.psiq);
+    f.h = {h, hText};
+    f.b = number(wallStrip);
+    f.alpha1 = figureOf(std::string(alpha1Text));
+    f.fc = number(concrete.fc);
+    f.ft = number(concrete.ft);
+    f.ftk = number(concrete.ftk);
+    f.fy = number(steel.fy);
+    f.Es = number(steel.Es);
+    f.nu = figureOf(std::string(steel.nuText));
+    f.xib = number(steel.xib);
+    f.cover = number(s.cover);
+    f.wlim = figureOf(decimalText(s.wlim, 2));
+    f.wlimText = decimalText(s.wlim, 3);
+    f.eta = figureOf("0.65");
+    f.Ec = number(concrete.Ec);
+    f.alphaC = figureOf("0.00001");
+    f.dT = number(s.dT);
+    Scope scope;
+    setSectionFigures(scope, f);
+    Computer compute(scope);
+    if (f.dT.value > 0) f.Mt = compute(items::temperatureMoment);
+    f.alphaSMax = compute(items::momentFactorLimit);
+    f.AsMin = compute(items::minimumArea);
+    if (compute.failed()) return compute.error();
+    return f;
+}
+
+const Trial* FaceSteps::chosen() const {
+    for (auto d = diameters.rbegin(); d != diameters.rend(); ++d)
+        if (!d->trials.empty()) return &d->trials.back();
+    return nullptr;
+}
+
+const DiameterSteps* FaceSteps::chosenDiameter() const {
+    for (auto d = diameters.rbegin(); d != diameters.rend(); ++d)
+        if (!d->trials.empty()) return &*d;
+    return nullptr;
+}
+
+const Figure* FaceSteps::requiredArea(const SectionFigures& f) const {
+    if (noMoment && !temperature) return &f.AsMin;
+    const DiameterSteps* d = chosenDiameter();
+    if (!d && !diameters.empty()) d = &diameters.front();
+    return d && d->AsReq ? &*d->AsReq : nullptr;
+}
+
+std::string FaceSteps::bars() const {
+    const Trial* t = chosen();
+    return t ? barsText(t->d, static_cast<int>(t->s.value)) : std::string();
+}
+
+Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const Settings& s) {
+    FaceSteps r;
     r.layer = in.layer;
-    r.d = s.bar;
-    r.c = layerCover(s, in.layer);
-    const double b = wallStrip, h = in.h, d = r.d;
-    const double rhoMin = std::max(0.002, 0.45 * concrete.ft / steel.fy);
-    if (in.noMoment) {
-        r.noMoment = true;
-        r.AsMin = fig("As,min", rhoMin * b * h, 0);
-        r.AsReq = r.AsMin;
-        if (fig.failed()) return fig.error();
-        r.outcome = Outcome::NotSatisfied;
-        for (const int spacing : spacings) {
-            Trial t;
-            t.spacing = spacing;
-            t.AsProv = fig("As,prov", std::numbers::pi * std::pow(d, 2) / 4 * 1000 / spacing, 0);
-            t.meetsArea = comparePrinted(t.AsProv.text, r.AsReq->text) >= 0;
-            r.trials.push_back(std::move(t));
-            if (r.trials.back().meetsArea) {
-                r.outcome = Outcome::Satisfied;
-                break;
-            }
-        }
+    r.noMoment = !in.Mk;
+    r.temperature = f.Mt.has_value();
+    Scope scope;
+    setSectionFigures(scope, f);
+    Computer compute(scope);
+    if (in.layer == Layer::Outer) {
+        r.c = f.cover;
+    } else {
+        r.outerWithoutBars = !in.dOuter;
+        r.dOuter = wholeFigure(in.dOuter.value_or(s.bar));
+        scope.set(Q::dOuter, *r.dOuter);
+        r.c = compute(items::innerCover);
+    }
+    scope.set(Q::c, r.c);
+    if (r.noMoment && !r.temperature) {
+        minimumBars(r, scope, compute, f, s);
+        if (compute.failed()) return compute.error();
         return r;
     }
-    r.Mk = fig.number("Mk", in.Mk);
-    const double Md = s.gamma * in.Mk;
-    r.Md = fig("Md", Md, 2);
-    const double h0 = h - r.c - d / 2;
-    r.h0 = fig.number("h0", h0);
-    if (fig.failed()) return fig.error();
-    // Cover and bars do not fit in the wall.
-    if (h0 <= 0) return r;
 
-    // 1. The moment the section can take before its compression zone grows too deep.
-    const double alphaS = Md * 1e6 / (alpha1 * concrete.fc * b * std::pow(h0, 2));
-    r.alphaS = fig("αs", alphaS, 4);
-    r.alphaSMax = fig("αs,max", steel.xib * (1 - 0.5 * steel.xib), 4);
-    if (fig.failed()) return fig.error();
-    const bool thin = comparePrinted(r.alphaS->text, r.alphaSMax->text) > 0;
+    r.Mk = in.Mk ? *in.Mk : Figure{0, "0.00"};
+    scope.set(Q::Mk, r.Mk);
+    r.Md =
+        r.temperature ? compute(items::designMomentWithTemperature) : compute(items::designMoment);
+    r.Mq = r.temperature ? compute(items::quasiPermanentMomentWithTemperature)
+                         : compute(items::quasiPermanentMoment);
+    if (compute.failed()) return compute.error();
+    scope.set(Q::Md, *r.Md).set(Q::Mq, *r.Mq);
 
-    // 2. and 3. The area the moment needs, and the least area of any wall. A wall too thin
-    // still gets them where they exist, for the reader's measure of how far off it is.
-    if (const double root = 1 - 2 * alphaS; root >= 0) {
-        const double xi = 1 - std::sqrt(root);
-        r.xi = fig("ξ", xi, 4);
-        const double As = alpha1 * concrete.fc * b * xi * h0 / steel.fy;
-        r.As = fig("As", As, 0);
-        const double AsMin = rhoMin * b * h;
-        r.AsMin = fig("As,min", AsMin, 0);
-        r.AsReq = fig("As,req", std::max(As, AsMin), 0);
-        if (fig.failed()) return fig.error();
-    }
-    if (thin) return r;
-
-    // 4. and 5. The widest spacing whose area and crack width both suffice.
-    for (const int spacing : spacings) {
-        Trial t;
-        t.spacing = spacing;
-        const double AsProv = std::numbers::pi * std::pow(d, 2) / 4 * 1000 / spacing;
-        t.AsProv = fig("As,prov", AsProv, 0);
-        t.meetsArea = comparePrinted(t.AsProv.text, r.AsReq->text) >= 0;
-        if (t.meetsArea) t.crack = crackWidth(in, r, AsProv, fig);
-        if (fig.failed()) return fig.error();
-        r.trials.push_back(std::move(t));
-        const Trial& last = r.trials.back();
-        if (last.meetsArea && last.crack->meetsLimit) {
-            r.outcome = Outcome::Satisfied;
-            return r;
+    // Each diameter from the setting's up to 25: its depth, the area it needs, and its
+    // spacings, widest first, until one passes both the area and the crack width.
+    const std::size_t first = firstDiameter(s);
+    r.end = TrialsEnd::AllTried;
+    for (std::size_t i = first; i < diameters.size(); ++i) {
+        const TrialsEnd misfit = i == first ? TrialsEnd::TooThin : TrialsEnd::LargerTooThin;
+        DiameterSteps& ds = r.diameters.emplace_back();
+        ds.d = diameters[i];
+        ds.dFigure = wholeFigure(ds.d);
+        scope.set(Q::d, ds.dFigure);
+        ds.h0 = compute(items::effectiveDepth);
+        if (compute.failed()) return compute.error();
+        // Cover and bars do not fit in the wall.
+        if (ds.h0.value <= 0) {
+            r.end = misfit;
+            break;
+        }
+        scope.set(Q::h0, ds.h0);
+        ds.alphaS = compute(items::momentFactor);
+        if (compute.failed()) return compute.error();
+        scope.set(Q::alphaS, *ds.alphaS);
+        // The moment the section can take before its compression zone grows too deep.
+        ds.fits = comparePrinted(ds.alphaS->text, f.alphaSMax.text) <= 0;
+        // A wall too thin still gets ξ, As and As,req where they exist, for the reader's
+        // measure of how far off it is; a larger bar that no longer fits ends the trials.
+        if ((ds.fits || i == first) && 1 - 2 * ds.alphaS->value >= 0) {
+            ds.xi = compute(items::compressionDepth);
+            scope.set(Q::xi, *ds.xi);
+            ds.As = compute(items::tensionArea);
+            scope.set(Q::As, *ds.As);
+            ds.AsReq = compute(items::requiredArea);
+            if (compute.failed()) return compute.error();
+        }
+        if (!ds.fits) {
+            r.end = misfit;
+            break;
+        }
+        scope.set(Q::AsReq, *ds.AsReq);
+        for (const int spacing : spacings) {
+            Trial& t = ds.trials.emplace_back();
+            t.d = ds.d;
+            t.s = wholeFigure(spacing);
+            scope.set(Q::s, t.s);
+            t.AsProv = compute(items::providedArea);
+            scope.set(Q::AsProv, t.AsProv);
+            t.meetsArea = comparePrinted(t.AsProv.text, ds.AsReq->text) >= 0;
+            if (t.meetsArea) t.crack = crackCheck(scope, compute, f);
+            if (compute.failed()) return compute.error();
+            if (t.meetsArea && t.crack->meetsLimit) {
+                r.end = TrialsEnd::Chosen;
+                r.outcome = Outcome::Satisfied;
+                return r;
+            }
         }
     }
-    // None does: the closest spacing, with its crack width for the reader.
-    Trial& closest = r.trials.back();
-    if (!closest.crack) closest.crack = crackWidth(in, r, closest.AsProv.value, fig);
-    if (fig.failed()) return fig.error();
+    if (r.end == TrialsEnd::TooThin) {
+        r.outcome = Outcome::TooThin;
+        return r;
+    }
+    // Nothing passes: the last bars tried stand, with their crack width for the reader.
     r.outcome = Outcome::NotSatisfied;
+    const DiameterSteps& ds = *r.chosenDiameter();
+    Trial& t = r.diameters[static_cast<std::size_t>(&ds - r.diameters.data())].trials.back();
+    if (!t.crack) {
+        scope.set(Q::d, ds.dFigure).set(Q::h0, ds.h0).set(Q::s, t.s).set(Q::AsProv, t.AsProv);
+        t.crack = crackCheck(scope, compute, f);
+        if (compute.failed()) return compute.error();
+    }
     return r;
 }
 

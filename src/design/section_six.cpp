@@ -12,6 +12,10 @@ constexpr std::array<Direction, 2> directions{Direction::Horizontal, Direction::
 constexpr std::array<Face, 2> faces{Face::Outside, Face::Inside};
 constexpr std::array<Wall, 2> walls{Wall::H, Wall::B};
 
+Direction otherDirection(Direction d) {
+    return d == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal;
+}
+
 Error programmingError(const std::string& what, const std::string& quantity) {
     return {"计算中断：第六节的输入有误：" + what, {}, quantity};
 }
@@ -57,7 +61,8 @@ const PrintedMoment* governing(const WallMoments& w, Direction d, Face f) {
     return largest;
 }
 
-Result<WallDesign> designWall(const SectionSixInput& in, const WallMoments& w) {
+Result<WallDesign> designWall(const SectionSixInput& in, const SectionFigures& figures,
+                              const WallMoments& w) {
     WallDesign wall;
     if (w.kind == WallMoments::Kind::RefersToH) {
         wall.kind = WallDesign::Kind::RefersToH;
@@ -65,45 +70,46 @@ Result<WallDesign> designWall(const SectionSixInput& in, const WallMoments& w) {
     }
     if (w.kind == WallMoments::Kind::None) return wall;
     wall.kind = WallDesign::Kind::Designed;
-    for (const Direction d : directions) {
+    // The outer layer first: the inner layer's bars lie inside the outer bars of each face.
+    const Direction outer = in.settings.outer;
+    for (const Direction d : {outer, otherDirection(outer)}) {
         WallDirection& wd = wall.directions[static_cast<std::size_t>(d)];
         wd.direction = d;
-        wd.layer = d == in.settings.outer ? Layer::Outer : Layer::Inner;
+        wd.layer = d == outer ? Layer::Outer : Layer::Inner;
         for (const Face f : faces) {
             FaceDesign& fd = wd.faces[static_cast<std::size_t>(f)];
             fd.face = f;
-            DirectionInput input{0, in.h4, wd.layer, in.settings};
+            FaceInput input{std::nullopt, wd.layer, std::nullopt};
+            if (wd.layer == Layer::Inner)
+                if (const Trial* t = wall.face(outer, f).design.chosen()) input.dOuter = t->d;
             if (const PrintedMoment* m = governing(w, d, f)) {
                 const HeadlineMoment& h = *headlineMoment(w.wallCase, m->symbol);
                 fd.moment = m->symbol;
                 fd.loadCase = h.loadCase;
                 fd.position = h.position;
-                fd.Mk = figure(std::fabs(m->computed), 2);
-                fd.Mk.value = *readNumber(fd.Mk.text);
+                fd.Mk = roundedFigure(std::fabs(m->computed), 2);
                 fd.printedInFive = trimmed(m->text);
-                input.Mk = fd.Mk.value;
-            } else {
-                input.noMoment = true;
+                input.Mk = fd.Mk;
             }
-            Result<DirectionDesign> design = designDirection(input);
-            if (!design) return design.error();
-            fd.design = std::move(*design);
+            Result<FaceSteps> steps = designFace(input, figures, in.settings);
+            if (!steps) return steps.error();
+            fd.design = std::move(*steps);
         }
     }
     return wall;
 }
 
 // The six cells of one face.
-void faceCells(const FaceDesign& f, SummaryCell* cell) {
-    const DirectionDesign& d = f.design;
+void faceCells(const FaceDesign& f, const SectionFigures& figures, SummaryCell* cell) {
+    const FaceSteps& steps = f.design;
     cell[0].text = f.Mk.text;
-    if (d.AsReq) cell[1].text = d.AsReq->text;
-    if (const Trial* t = d.chosen()) {
-        cell[2].text = d.bars();
+    if (const Figure* As = steps.requiredArea(figures)) cell[1].text = As->text;
+    if (const Trial* t = steps.chosen()) {
+        cell[2].text = steps.bars();
         cell[3].text = t->AsProv.text;
         if (t->crack) cell[4].text = t->crack->wmax.text;
     }
-    cell[5].text = outcomeText(d.outcome);
+    cell[5].text = outcomeText(steps.outcome);
 }
 
 int severity(Outcome o) {
@@ -159,11 +165,13 @@ std::optional<FaceVerdict> worstVerdict(const SectionSix& s) {
 Result<SectionSix> designSectionSix(const SectionSixInput& in) {
     if (Status ok = checkMoments(in.H, Wall::H); !ok) return ok.error();
     if (Status ok = checkMoments(in.B, Wall::B); !ok) return ok.error();
-    SectionSix s{in.settings, in.h4, in.h4Text, {}, {}};
-    Result<WallDesign> H = designWall(in, in.H);
+    Result<SectionFigures> figures = sectionFigures(in.settings, in.h4Text, in.h4);
+    if (!figures) return figures.error();
+    SectionSix s{in.settings, std::move(*figures), {}, {}};
+    Result<WallDesign> H = designWall(in, s.figures, in.H);
     if (!H) return H.error();
     s.H = std::move(*H);
-    Result<WallDesign> B = designWall(in, in.B);
+    Result<WallDesign> B = designWall(in, s.figures, in.B);
     if (!B) return B.error();
     s.B = std::move(*B);
     return s;
@@ -192,7 +200,8 @@ std::array<SummaryCell, summaryCellCount> summaryCells(const SectionSix& s) {
         const WallDesign& wall = s.designOf(w);
         for (const Direction d : directions)
             for (const Face f : faces) {
-                if (wall.kind == WallDesign::Kind::Designed) faceCells(wall.face(d, f), &cells[at]);
+                if (wall.kind == WallDesign::Kind::Designed)
+                    faceCells(wall.face(d, f), s.figures, &cells[at]);
                 at += 6;
             }
     }

@@ -55,12 +55,13 @@ struct FaceDesign {
     // The moment as section 五 printed it, blanks dropped ("-4.14").
     std::string printedInFive;
     // Every step of the design, as the book prints it.
-    DirectionDesign design;
+    FaceSteps design;
 
     bool hasMoment() const { return !moment.empty(); }
     // 满足, 不满足 or 壁厚不足.
     Outcome outcome() const { return design.outcome; }
-    // The bars chosen, "Φ12@200"; empty when the wall is too thin.
+    // The bars chosen, "Φ12@200" (the last tried when none passes); empty when the wall is
+    // too thin.
     std::string bars() const { return design.bars(); }
 };
 
@@ -91,8 +92,7 @@ struct WallDesign {
 
 struct SectionSix {
     Settings settings;
-    double h = 0;
-    std::string hText;
+    SectionFigures figures; // the settings and materials as printed, Mt, αs,max, As,min
     WallDesign H, B;
 
     const WallDesign& wall(Wall w) const { return w == Wall::H ? H : B; }

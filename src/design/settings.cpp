@@ -70,8 +70,8 @@ Result<double> numberIn(const SettingInfo& s, const std::string& text, double lo
 
 } // namespace
 
-const std::array<SettingInfo, 8>& settingTable() {
-    static const std::array<SettingInfo, 8> table = {{
+const std::array<SettingInfo, settingCount>& settingTable() {
+    static const std::array<SettingInfo, settingCount> table = {{
         {"concrete",
          "混凝土强度等级",
          "",
@@ -95,6 +95,7 @@ const std::array<SettingInfo, 8>& settingTable() {
          "",
          &SettingTexts::outer,
          {directionNames.begin(), directionNames.end()}},
+        {"dT", "池壁内外温差", "ΔT", "°C", &SettingTexts::dT, {}, "0 到 30"},
     }};
     return table;
 }
@@ -154,6 +155,10 @@ Result<Settings> readSettings(const SettingTexts& t) {
     const auto outer = choice(setting("outer"), t.outer, directionNames);
     if (!outer) return outer.error();
     s.outer = static_cast<Direction>(*outer);
+
+    const auto dT = numberIn(setting("dT"), t.dT, 0, 30);
+    if (!dT) return dT.error();
+    s.dT = *dT;
     return s;
 }
 

@@ -27,6 +27,7 @@ struct SettingTexts {
     std::string gamma = "1.27";
     std::string psiq = "1.0";
     std::string outer = "水平";
+    std::string dT = "0";
 
     friend bool operator==(const SettingTexts&, const SettingTexts&) = default;
 };
@@ -44,7 +45,8 @@ struct SettingInfo {
 };
 
 // In the order of the dialog and of the book's head.
-const std::array<SettingInfo, 8>& settingTable();
+inline constexpr std::size_t settingCount = 9;
+const std::array<SettingInfo, settingCount>& settingTable();
 
 // nullptr when no setting has that name.
 const SettingInfo* findSetting(std::string_view name);
@@ -65,6 +67,7 @@ struct Settings {
     double gamma = 1.27;
     double psiq = 1.0;
     Direction outer = Direction::Horizontal; // whose bars lie outside the other's
+    double dT = 0; // temperature difference across the wall (°C); 0: no temperature moment
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

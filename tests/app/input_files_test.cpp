@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace varkel::app;
 using namespace varkel::app::testing;
@@ -55,6 +56,11 @@ void writePool(const QString& path, const QList<std::pair<QByteArray, QString>>&
         set.fields.*varkel::findField(name.toStdString())->text = text.toStdString();
     set.otherMembers = others;
     QVERIFY(varkel::io::writeInputFile(QFile::encodeName(path).toStdString(), set).ok());
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 varkel::io::InputSet readPool(const QString& path) {
@@ -319,6 +325,60 @@ class InputFilesTest : public QObject {
         writePool(file, {});
         QVERIFY(form_->openFile(file));
         QCOMPARE(dialogs_.messages.size(), 1);
+    }
+
+    // The results window's Save never puts the book in place of the input file the run came
+    // from, whatever path leads to it; the file stays byte for byte, and nothing is left beside
+    // it.
+    void bookNeverReplacesTheInputFile_data() {
+        QTest::addColumn<QString>("via");
+        QTest::newRow("its own path") << "";
+        QTest::newRow("a symbolic link") << "link";
+        QTest::newRow("a hard link") << "hard";
+    }
+
+    void bookNeverReplacesTheInputFile() {
+        QFETCH(QString, via);
+        const QString file = path("pool.varkel");
+        writePool(file, {{"H", "6000"}});
+        const QByteArray before = readBytes(file);
+        QString target = file;
+        if (via == "link") {
+            target = path("book.rtf");
+            QVERIFY(QFile::link(file, target));
+        } else if (via == "hard") {
+            target = path("book.rtf");
+            QCOMPARE(
+                ::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()),
+                0);
+        }
+        const QStringList entries =
+            QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QVERIFY(form_->openFile(file));
+        form_->calculate();
+        auto* results = shownWindow<ResultsWindow>();
+        QVERIFY(results);
+        dialogs_.savePath = target;
+        child<QPushButton>(results, "Command1")->click();
+        QCOMPARE(dialogs_.warnings.size(), 1);
+        QVERIFY2(dialogs_.warnings[0].startsWith(QStringLiteral("无法保存|")) &&
+                     dialogs_.warnings[0].contains(QStringLiteral("是输入文件，不能替换")),
+                 qPrintable(dialogs_.warnings[0]));
+        QVERIFY(dialogs_.messages.isEmpty());
+        QCOMPARE(readBytes(file), before);
+        QCOMPARE(
+            QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            entries);
+        results->hide();
+        // Another name is no input: the book is saved there.
+        dialogs_.savePath = path("elsewhere.rtf");
+        child<QPushButton>(results, "Command1")->click();
+        QCOMPARE(dialogs_.warnings.size(), 1);
+        QVERIFY(readBytes(path("elsewhere.rtf")).startsWith("{\\rtf1"));
+        QFile::remove(path("elsewhere.rtf"));
+        QFile::remove(target == file ? QString() : target);
     }
 
     // A design object that lacks some settings: they take their defaults, and a note says so.

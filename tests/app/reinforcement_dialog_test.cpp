@@ -130,6 +130,12 @@ class ReinforcementDialogTest : public QObject {
         QTest::newRow("psiq empty") << "psiq"
                                     << ""
                                     << "(psiq)";
+        QTest::newRow("dT above 30") << "dT"
+                                     << "35"
+                                     << "池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间";
+        QTest::newRow("dT below 0") << "dT"
+                                    << "-1"
+                                    << "(dT)";
     }
 
     // A bad setting is named in a warning; the dialog stays open with the focus on it.

@@ -520,11 +520,13 @@ Cells headOf(const QString& summary) {
     return head ? head->cells : Cells{};
 }
 
-// What the result line two below the first line holding `item` shows before `unit`.
+// What the result line two below the last line holding `item` shows before `unit`: the
+// standing bars' figures come last, after those of a smaller diameter that did not pass.
 std::string itemResult(const Lines& block, const std::string& item, const std::string& unit) {
-    const auto at = std::find_if(block.begin(), block.end(), [&](const std::string& l) {
+    const auto last = std::find_if(block.rbegin(), block.rend(), [&](const std::string& l) {
         return l.find(item) != std::string::npos;
     });
+    const auto at = last == block.rend() ? block.end() : std::prev(last.base());
     if (block.end() - at < 3) return "";
     const std::regex result("^ += (\\S+)" + std::regex_replace(unit, std::regex("[()^]"), "\\$&") +
                             "$");
@@ -689,12 +691,17 @@ TEST(Batch, ABadSettingRefusesItsRowNamingTheSettingWithOrWithoutSectionSix) {
         SCOPED_TRACE(on ? "with section 六" : "without");
         QTemporaryDir dir;
         const Batched b =
-            runTable(dir.path(), "id,cover,wlim\r\nok,35,0.2\r\nthin,5,0.20\r\nlimit,35,0.3\r\n", 2,
-                     Fields{}, false, {on, {}});
+            runTable(dir.path(),
+                     "id,cover,wlim,dT\r\nok,35,0.2,10\r\nthin,5,0.20,0\r\nlimit,35,0.3,0\r\n"
+                     "cold,35,0.2,-5\r\n",
+                     2, Fields{}, false, {on, {}});
         EXPECT_EQ(b.outcome.status, exitBadInput);
         EXPECT_EQ(b.outcome.books, 1u);
         const Summary s = readSummary(dir.filePath("out/summary.csv"));
-        ASSERT_EQ(s.rows.size(), 3u);
+        ASSERT_EQ(s.rows.size(), 4u);
+        EXPECT_NE(s.cell(3, "错误").find("池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间，而不是“-5”"),
+                  std::string::npos)
+            << s.cell(3, "错误");
         EXPECT_EQ(s.cell(0, "错误"), "");
         EXPECT_NE(s.cell(1, "错误").find("保护层厚度 c (mm) (cover) 须在 15 到 100 之间"),
                   std::string::npos)
@@ -732,7 +739,7 @@ TEST(Batch, AHeaderNamingASettingTwiceOrMistypedRefusesTheWholeTable) {
     QTemporaryDir dir;
     const Batched b = runTable(dir.path(), "id,Bar\r\n1,12\r\n", 2);
     EXPECT_NE(b.messages.at(0).find("列名只能是 id H B h4 ht H0 h1 h2 C1 P1 R D1 Hw n1 a1 Hd Kf "
-                                    "concrete steel cover bar wlim gamma psiq outer"),
+                                    "concrete steel cover bar wlim gamma psiq outer dT"),
               std::string::npos)
         << b.messages[0];
 }

@@ -134,6 +134,8 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
         {{"-o", ""}, 64, "-o 的参数不能为空"},
         {{"cover=5"}, 2, "保护层厚度 c (mm) (cover) 须在 15 到 100 之间，而不是“5”"},
         {{"--design", "bar=11"}, 2, "(bar)"},
+        {{"--design", "dT=40"}, 2, "池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间，而不是“40”"},
+        {{"dT=x"}, 2, "(dT) 的内容“x”不是数"},
         {{"--design", "outer=横向", "H0=abc"}, 2, "池壁高度 H0 (mm)"}, // the fields first
         {{"Cover=35"}, 64, "“Cover”"},
         {{"--input", ""}, 64, "--input 的参数不能为空"},
@@ -217,8 +219,8 @@ TEST(ReportCommand, ProjectTextsTravelThroughTheInputFileToTheRtfBook) {
     const Result<io::InputSet> read = io::readInputFile(QFile::encodeName(pool).toStdString());
     ASSERT_TRUE(read.ok()) << read.error().message;
     EXPECT_EQ(read->project, (io::ProjectTexts{"某某水厂", "", "张三", "", ""}));
-    const Outcome rtf = runReport(
-        {"--input", pool, "checker=李四", "designer=", "--format", "rtf", "-o", book, "--date", "D"});
+    const Outcome rtf = runReport({"--input", pool, "checker=李四", "designer=", "--format", "rtf",
+                                   "-o", book, "--date", "D"});
     EXPECT_EQ(rtf.status, 0) << rtf.err;
     Fields fields;
     fields.H = "4000";

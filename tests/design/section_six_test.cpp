@@ -2,6 +2,7 @@
 #include "reference.h"
 
 #include "design/section_six.h"
+#include "numbers/quantity.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varkel::design {
@@ -85,20 +88,22 @@ struct SettingsRow {
 };
 
 SettingTexts texts(const char* concrete, const char* steel, const char* cover, const char* bar,
-                   const char* wlim, const char* gamma, const char* psiq, const char* outer) {
-    return {concrete, steel, cover, bar, wlim, gamma, psiq, outer};
+                   const char* wlim, const char* gamma, const char* psiq, const char* outer,
+                   const char* dT) {
+    return {concrete, steel, cover, bar, wlim, gamma, psiq, outer, dT};
 }
 
 const SettingsRow settingsRows[] = {
     {SettingTexts{}, ""},
-    {texts("C25", "HPB300", "25", "8", "0.25", "1.2", "0.8", "竖向"), ""},
-    {texts("C40", "HRB335", "50", "25", "0.20", "2.0", "0.5", "水平"), "250"},
-    {texts("C35", "HRB400", "15", "10", "0.25", "1.0", "1.0", "竖向"), "150"},
-    {texts("C30", "HRB400", "40", "16", "0.2", "1.35", "1", "水平"), "120"},
-    {texts("C25", "HRB335", "100", "22", "0.20", "1.5", "0.9", "竖向"), "200"},
-    {texts("C30", "HPB300", "60", "25", "0.25", "1.27", "0.6", "水平"), "130"},
-    {texts("C40", "HRB400", "50", "25", "0.20", "1.27", "1.0", "竖向"), "80"},
-    {texts("C35", "HRB335", "30", "18", "0.20", "1.1", "0.75", "水平"), "400"},
+    {texts("C25", "HPB300", "25", "8", "0.25", "1.2", "0.8", "竖向", "0"), ""},
+    {texts("C40", "HRB335", "50", "25", "0.20", "2.0", "0.5", "水平", "12.5"), "250"},
+    {texts("C35", "HRB400", "15", "10", "0.25", "1.0", "1.0", "竖向", "30"), "150"},
+    {texts("C30", "HRB400", "40", "16", "0.2", "1.35", "1", "水平", "0"), "120"},
+    {texts("C25", "HRB335", "100", "22", "0.20", "1.5", "0.9", "竖向", "5"), "200"},
+    {texts("C30", "HPB300", "60", "25", "0.25", "1.27", "0.6", "水平", "0"), "130"},
+    {texts("C40", "HRB400", "50", "25", "0.20", "1.27", "1.0", "竖向", "0"), "80"},
+    {texts("C35", "HRB335", "30", "18", "0.20", "1.1", "0.75", "水平", "20"), "400"},
+    {texts("C30", "HRB400", "35.5", "12", "0.20", "1.27", "1.0", "水平", "10"), "225.5"},
 };
 
 // The face a moment's printed words say it pulls: a support moment the loaded face (外侧 under
@@ -108,39 +113,51 @@ Face pulled(const golden::Moment& m) {
     return outside ? Face::Outside : Face::Inside;
 }
 
-// The reference's cells of one face of a wall direction.
-std::vector<std::string> referenceCells(const std::vector<golden::Moment>& moments, Direction d,
-                                        Face f, const SettingsRow& row, double h, bool outer,
-                                        std::string& symbol) {
-    const golden::Moment* largest = nullptr;
-    long long Mk = 0; // hundredths
+// The governing moment of a face by the printed words, as this section prints it: 2 decimals;
+// empty when none pulls the face.
+std::string governing(const std::vector<golden::Moment>& moments, Direction d, Face f,
+                      std::string& symbol) {
+    std::string Mk;
     for (const golden::Moment& m : moments) {
-        const long long v = reference::units(
-            reference::rounded(std::fabs(std::strtod(m.text.c_str(), nullptr)), 2));
-        if (m.direction == d && pulled(m) == f && (!largest || v > Mk)) {
-            largest = &m;
+        if (m.direction != d || pulled(m) != f) continue;
+        const std::string v = reference::rounded(abs(reference::exact(m.text)), 2);
+        if (Mk.empty() || reference::exact(v) > reference::exact(Mk)) {
             Mk = v;
+            symbol = m.symbol;
         }
     }
-    if (!largest) return {"", "", "", "", "", "<no moment>"};
-    symbol = largest->symbol;
-    const SettingTexts& t = row.texts;
-    const double cover = std::strtod(t.cover.c_str(), nullptr);
-    const double bar = std::strtod(t.bar.c_str(), nullptr);
-    const reference::Result r = reference::design(
-        {static_cast<double>(Mk) / 100, h, outer ? cover : cover + bar, bar,
-         reference::materials(t.concrete, t.steel), std::strtod(t.gamma.c_str(), nullptr),
-         std::strtod(t.psiq.c_str(), nullptr), std::strtod(t.wlim.c_str(), nullptr)});
-    return {reference::rounded(static_cast<double>(Mk) / 100, 2),
+    return Mk;
+}
+
+reference::Input referenceInput(const SettingTexts& t, const std::string& h,
+                                const std::string& Mk) {
+    const Settings s = readOrDefault(t);
+    const reference::Materials m = reference::materials(t.concrete, t.steel);
+    return {Mk,
+            h,
+            numberText(s.cover),
+            std::nullopt,
+            s.bar,
+            m,
+            numberText(s.gamma),
+            numberText(s.psiq),
+            decimalText(s.wlim, 2),
+            s.dT > 0 ? reference::Mt(m, numberText(s.dT), h) : ""};
+}
+
+// The six cells of a face by the reference, and its result.
+std::vector<std::string> cellsOf(const reference::Result& r, const std::string& Mk) {
+    return {Mk,
             r.AsReq,
-            r.bars,
-            r.AsProv,
-            r.wmax,
+            r.verdict == "壁厚不足" ? "" : r.bars,
+            r.verdict == "壁厚不足" ? "" : r.AsProv,
+            Mk.empty() ? "" : r.wmax,
             r.verdict};
 }
 
 TEST(SectionSix, SettingsOverTheGoldenPoolsAgreeWithASecondComputation) {
     std::set<std::string> verdicts;
+    int larger = 0;
     for (const SettingsRow& row : settingsRows) {
         const Settings settings = readOrDefault(row.texts);
         for (const std::string& name : golden::goldenNames()) {
@@ -152,22 +169,20 @@ TEST(SectionSix, SettingsOverTheGoldenPoolsAgreeWithASecondComputation) {
             const Result<SectionSix> s = designSectionSix(in);
             ASSERT_TRUE(s.ok()) << name << ": " << s.error().message;
             const auto cells = summaryCells(*s);
-
-            const bool outerHorizontal = row.texts.outer == "水平";
             for (int w = 0; w < 2; ++w) {
                 // A referred B wall shows the H wall's cells.
                 const golden::Wall& wall =
                     w == 1 && walls.B.kind != WallMoments::Kind::RefersToH ? walls.B : walls.H;
                 const WallDesign& design = s->designOf(w ? Wall::B : Wall::H);
-                for (int d = 0; d < 2; ++d)
+                // The outer layer first: the inner one lies inside its bars on each face.
+                std::optional<int> outerBars[2];
+                const Direction outer = settings.outer;
+                for (const Direction direction :
+                     {outer,
+                      outer == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal})
                     for (int f = 0; f < 2; ++f) {
-                        const Direction direction =
-                            d == 0 ? Direction::Horizontal : Direction::Vertical;
+                        const int d = direction == Direction::Horizontal ? 0 : 1;
                         const Face face = f == 0 ? Face::Outside : Face::Inside;
-                        std::string symbol;
-                        const std::vector<std::string> expected = referenceCells(
-                            wall.moments, direction, face, row, h,
-                            (direction == Direction::Horizontal) == outerHorizontal, symbol);
                         const std::string where = name + " " + (w ? "B" : "H") +
                                                   (d ? " 竖向" : " 水平") + (f ? "内侧" : "外侧") +
                                                   " concrete=" + row.texts.concrete +
@@ -178,12 +193,22 @@ TEST(SectionSix, SettingsOverTheGoldenPoolsAgreeWithASecondComputation) {
                                 EXPECT_EQ(cells[at + k].text, "") << where;
                             continue;
                         }
-                        ASSERT_NE(expected[5], "<no moment>") << where;
+                        std::string symbol;
+                        const std::string Mk = governing(wall.moments, direction, face, symbol);
+                        reference::Input input = referenceInput(row.texts, hText, Mk);
+                        if (direction != outer)
+                            input.dOuter = outerBars[f] ? *outerBars[f] : settings.bar;
+                        const reference::Result r = reference::design(input);
+                        if (direction == outer && r.verdict != "壁厚不足")
+                            outerBars[f] = std::stoi(r.bars.substr(2));
+                        const std::vector<std::string> expected = cellsOf(r, Mk);
                         for (std::size_t k = 0; k < 6; ++k)
                             EXPECT_EQ(cells[at + k].text, expected[k])
                                 << where << " cell " << cells[at + k].column;
                         EXPECT_EQ(design.face(direction, face).moment, symbol) << where;
-                        verdicts.insert(expected[5]);
+                        verdicts.insert(r.verdict);
+                        if (r.bars.size() > 2 && std::stoi(r.bars.substr(2)) > settings.bar)
+                            ++larger;
                     }
             }
             for (const std::string& line : sectionLines(*s)) {
@@ -192,41 +217,54 @@ TEST(SectionSix, SettingsOverTheGoldenPoolsAgreeWithASecondComputation) {
             }
         }
     }
-    // The rows reach every verdict.
+    // The rows reach every verdict, and larger bars than the setting's.
     EXPECT_EQ(verdicts, (std::set<std::string>{"满足", "不满足", "壁厚不足"}));
+    EXPECT_GT(larger, 20);
 }
 
-// The cells the reference leaves out of the comparison above, and the figures in between.
+// The figures between the cells, over walls that take larger bars.
 TEST(SectionSix, FiguresBetweenTheCellsAgreeWithASecondComputation) {
     const SettingsRow& row = settingsRows[2];
     const golden::Walls walls = golden::readWalls("tall-cantilevers-wide-moments");
     const Settings settings = readOrDefault(row.texts);
     int compared = 0;
-    for (const double h : {250.0, 700.0, 900.0, 1200.0, 1500.0}) {
+    for (const char* h : {"250", "700", "900", "1200", "1500"}) {
         const SectionSix s =
-            designedSection({golden::wallMoments(walls.H), golden::wallMoments(walls.B), h,
-                             std::to_string(static_cast<int>(h)), settings});
-        for (int d = 0; d < 2; ++d) {
-            const DirectionDesign& got =
-                s.H.face(d ? Direction::Vertical : Direction::Horizontal, Face::Outside).design;
-            const double Mk = std::fabs(got.Mk.value);
-            const reference::Result r = reference::design(
-                {Mk, h, got.c, 25, reference::materials("C40", "HRB335"), 2.0, 0.5, 0.20});
-            EXPECT_EQ(got.alphaS ? got.alphaS->text : "", r.alphaS) << h;
-            EXPECT_EQ(got.xi ? got.xi->text : "", r.xi) << h;
-            EXPECT_EQ(got.As ? got.As->text : "", r.As) << h;
-            if (!got.chosen()) continue;
-            const CrackCheck& k = *got.chosen()->crack;
+            designedSection({golden::wallMoments(walls.H), golden::wallMoments(walls.B),
+                             std::strtod(h, nullptr), h, settings});
+        for (const Face face : {Face::Outside, Face::Inside}) {
+            const FaceDesign& got = s.H.face(Direction::Horizontal, face);
+            const FaceSteps& steps = got.design;
+            const reference::Result r =
+                reference::design(referenceInput(row.texts, h, got.Mk.text));
+            EXPECT_EQ(steps.Md->text, r.Md) << h;
+            EXPECT_EQ(steps.Mq->text, r.Mq) << h;
+            EXPECT_EQ(steps.c.text, r.c) << h;
+            const DiameterSteps* d = steps.chosenDiameter();
+            if (!d) d = &steps.diameters.front();
+            EXPECT_EQ(d->h0.text, r.h0) << h;
+            EXPECT_EQ(d->alphaS ? d->alphaS->text : "", r.alphaS) << h;
+            EXPECT_EQ(d->xi ? d->xi->text : "", r.xi) << h;
+            EXPECT_EQ(d->As ? d->As->text : "", r.As) << h;
+            std::vector<std::string> tried;
+            for (const DiameterSteps& ds : steps.diameters)
+                for (const Trial& t : ds.trials)
+                    tried.push_back(barsText(t.d, static_cast<int>(t.s.value)));
+            EXPECT_EQ(tried, r.trials) << h;
+            if (!steps.chosen()) continue;
+            const CrackCheck& k = *steps.chosen()->crack;
             EXPECT_EQ(k.sigma.text, r.sigma) << h;
             EXPECT_EQ(k.rhoTe.text, r.rhoTe) << h;
             EXPECT_EQ(k.psi.text, r.psi) << h;
+            EXPECT_EQ(k.wmax.text, r.wmax) << h;
             ++compared;
         }
     }
     EXPECT_GE(compared, 6);
 }
 
-// The worked wall, with its moments as section 五 would print them.
+// A wall whose moments pull each face once, as section 五 would print them: -60.0 cut to
+// "-60." is designed for as computed.
 SectionSixInput workedWall() {
     SettingTexts t;
     t.bar = "14";
@@ -239,104 +277,59 @@ SectionSixInput workedWall() {
             WallMoments::refersToH(), 300, "300", readOrDefault(t)};
 }
 
-const Lines head = {
-    "  ",
-    "    六.配 筋 及 裂 缝 验 算",
-    "     混凝土强度等级 C30：fc = 14.3(N/mm^2)  ft = 1.43(N/mm^2)  ftk = 2.01(N/mm^2)  α1 = 1.0",
-    "     钢筋级别 HRB400：fy = 360(N/mm^2)  Es = 2.0*10^5(N/mm^2)  ν = 0.7  ξb = 0.518",
-    "     保护层厚度c = 35(mm)  钢筋直径d = 14(mm)  裂缝宽度限值wlim = 0.20(mm)",
-    "     荷载分项系数γ = 1.33333333333333  准永久值系数ψq = 1  外层钢筋：水平向",
-    "     池壁厚度h = h4 = 300(mm)  计算宽度b = 1000(mm)",
-    "     本节假定：池壁双层双向配筋，外侧、内侧各按使该侧受拉的弯矩配筋，水平向钢筋在外层；",
-    "     弯矩按每米墙宽计；只按受弯计算，不计池壁轴力。",
-};
+// One moment of a closed two-way wall, with the default settings, h = 250.
+SectionSixInput oneMoment(const char* symbol, double value, const char* h = "250") {
+    const std::string text = decimalText(value, 2);
+    return {WallMoments::printed(MomentCase::ClosedTwoWay,
+                                 {{symbol, text, std::strtod(text.c_str(), nullptr), value}}),
+            WallMoments::none(), std::strtod(h, nullptr), h, Settings{}};
+}
 
-TEST(SectionSix, WorkedWallLines) {
-    const Lines lines = sectionLines(designedSection(workedWall()));
-    // The steps of the vertical bars' 外侧, after its Mk.
-    const Lines verticalOutside = {
-        "           ( 2 )弯矩设计值Md = γ * Mk",
-        "                             = 1.33333333333333 * 60",
-        "                             = 80.00(KN-m)",
-        "           ( 3 )截面有效高度h0 = h - c - d / 2",
-        "                               = 300 - 49 - 14 / 2",
-        "                               = 244(mm)",
-        "           ( 4 )截面抵抗矩系数αs = Md * 10^6 / (α1 * fc * b * h0^2)",
-        "                                  = 80.00 * 10^6 / (1.0 * 14.3 * 1000 * 244^2)",
-        "                                  = 0.0940",
-        "                αs,max = ξb * (1 - 0.5 * ξb) = 0.518 * (1 - 0.5 * 0.518) = 0.3838",
-        "                αs = 0.0940 ≤ αs,max = 0.3838",
-        "           ( 5 )相对受压区高度ξ = 1 - (1 - 2 * αs) ^ 0.5",
-        "                                 = 1 - (1 - 2 * 0.0940) ^ 0.5",
-        "                                 = 0.0989",
-        "           ( 6 )受拉钢筋面积As = α1 * fc * b * ξ * h0 / fy",
-        "                               = 1.0 * 14.3 * 1000 * 0.0989 * 244 / 360",
-        "                               = 958(mm^2)",
-        "           ( 7 )最小配筋面积As,min = max(0.20%, 0.45 * ft / fy) * b * h",
-        "                                   = max(0.20%, 0.45 * 1.43 / 360) * 1000 * 300",
-        "                                   = 600(mm^2)",
-        "           ( 8 )所需钢筋面积As,req = max(As, As,min)",
-        "                                   = max(958, 600)",
-        "                                   = 958(mm^2)",
-        "           ( 9 )选配钢筋：Φ14，间距 s 依次取 200、180、150、125、100(mm)",
-        "                Φ14@200：As,prov = 770(mm^2) < As,req = 958(mm^2)",
-        "                Φ14@180：As,prov = 855(mm^2) < As,req = 958(mm^2)",
-        "                Φ14@150：As,prov = 1026(mm^2)，wmax = 0.211 mm > wlim = 0.20 mm",
-        "                选用Φ14@125",
-        "           ( 10 )实配钢筋面积As,prov = π * d^2 / 4 * 1000 / s",
-        "                                     = π * 14^2 / 4 * 1000 / 125",
-        "                                     = 1232(mm^2)",
-        "           ( 11 )准永久组合弯矩Mq = ψq * Mk",
-        "                                  = 1 * 60",
-        "                                  = 60.00(KN-m)",
-        "           ( 12 )钢筋应力σsq = Mq * 10^6 / (0.87 * As,prov * h0)",
-        "                              = 60.00 * 10^6 / (0.87 * 1232 * 244)",
-        "                              = 229.5(N/mm^2)",
-        "           ( 13 )有效配筋率ρte = As,prov / (0.5 * b * h)",
-        "                                = 1232 / (0.5 * 1000 * 300)",
-        "                                = 0.0082",
-        "           ( 14 )应变不均匀系数ψ = 1.1 - 0.65 * ftk / (ρte * σsq)",
-        "                                  = 1.1 - 0.65 * 2.01 / (0.0082 * 229.5)",
-        "                                  = 0.4066",
-        "           ( 15 )最大裂缝宽度wmax = 1.8 * ψ * σsq / Es * (1.5 * c + 0.11 * d / ρte) * ν",
-        "                                  = 1.8 * 0.4066 * 229.5 / 200000 * (1.5 * 49 + 0.11 * 14 / 0.0082) * 0.7",
-        "                                  = 0.154(mm)",
-        "                wmax = 0.154 mm ≤ wlim = 0.20 mm，满足要求",
-    };
-    const auto at = [&](const std::string& line) {
-        const auto i = std::find(lines.begin(), lines.end(), line);
-        EXPECT_NE(i, lines.end()) << line;
-        return i;
-    };
-    ASSERT_GE(lines.size(), head.size() + 1);
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + head.size()), head);
-    // Each direction, the outer layer first, then each face, 外侧 first: the support moments
-    // of the outside pressures pull 外侧, their span moments 内侧. A moment cut by its width in
-    // section 五 is designed for as computed, and the line says so.
-    const auto wall = at("    (H边)池壁配筋及裂缝宽度验算");
-    const auto horizontal = at("          1.水平向钢筋（外层，c = 35 mm）");
-    const auto hOutside = at("            (1)外侧：Mx0，池外（土、水）压力作用下的支座弯矩");
-    const auto hOutsideMk = at("           ( 1 )弯矩标准值Mk = |Mx0| = 60.00(KN-m)");
-    const auto hInside = at("            (2)内侧：Mx，池外（土、水）压力作用下的跨中弯矩");
-    const auto hInsideMk =
-        at("           ( 1 )弯矩标准值Mk = |Mx| = 45.20(KN-m) (五中按位宽印作 -45.)");
-    const auto vertical = at("          2.竖向钢筋（内层，c = 保护层厚度 + d = 35 + 14 = 49 mm）");
-    const auto vOutside = at("            (1)外侧：My0，池外（土、水）压力作用下的支座弯矩");
-    const auto vOutsideMk = at("           ( 1 )弯矩标准值Mk = |My0| = 60.00(KN-m)");
-    const auto vInside = at("            (2)内侧：My，池外（土、水）压力作用下的跨中弯矩");
-    const auto vInsideMk =
-        at("           ( 1 )弯矩标准值Mk = |My| = 60.04(KN-m) (五中按位宽印作 60.0)");
-    const std::vector<Lines::const_iterator> order = {wall,       horizontal, hOutside, hOutsideMk,
-                                                      hInside,    hInsideMk,  vertical, vOutside,
-                                                      vOutsideMk, vInside,    vInsideMk};
-    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
-    EXPECT_EQ(wall - lines.begin(), static_cast<std::ptrdiff_t>(head.size()));
-    ASSERT_GE(vInside - vOutsideMk, static_cast<std::ptrdiff_t>(verticalOutside.size()));
-    EXPECT_EQ(
-        Lines(vOutsideMk + 1, vOutsideMk + 1 + static_cast<std::ptrdiff_t>(verticalOutside.size())),
-        verticalOutside);
-    EXPECT_EQ(vInside - vOutsideMk, static_cast<std::ptrdiff_t>(verticalOutside.size()) + 1);
-    EXPECT_EQ(lines.back(), "    (B边)池壁配筋及裂缝宽度验算同H边，计算从略，结果参见H边。");
+Lines between(const Lines& lines, const std::string& from, const std::string& to) {
+    const auto a = std::find(lines.begin(), lines.end(), from);
+    const auto b = std::find(a, lines.end(), to);
+    EXPECT_NE(b, lines.end()) << from << " … " << to;
+    return b == lines.end() ? Lines{} : Lines(a, b + 1);
+}
+
+TEST(SectionSix, ARejectedTrialIsOneLineAndALargerBarRestartsTheSteps) {
+    // h = 250, Mk = 60: Φ12 meets the area only at 100 mm and not its crack width; Φ14 takes
+    // its own h0 and As, and passes at 100 mm.
+    const Lines lines = sectionLines(designedSection(oneMoment("Mx0", -60)));
+    EXPECT_EQ(between(lines,
+                      "           ( 9 )选配钢筋：Φ12，间距 s 依次取 200、180、150、125、100(mm)",
+                      "                选用Φ14@100"),
+              (Lines{
+                  "           ( 9 )选配钢筋：Φ12，间距 s 依次取 200、180、150、125、100(mm)",
+                  "                Φ12@200：As,prov = 565(mm^2) < As,req = 1083(mm^2)",
+                  "                Φ12@180：As,prov = 628(mm^2) < As,req = 1083(mm^2)",
+                  "                Φ12@150：As,prov = 754(mm^2) < As,req = 1083(mm^2)",
+                  "                Φ12@125：As,prov = 905(mm^2) < As,req = 1083(mm^2)",
+                  "                Φ12@100：As,prov = 1131(mm^2)，wmax = 0.221 mm > wlim = 0.20 mm",
+                  "                Φ12 各间距均未通过，改用Φ14",
+                  "           ( 10 )截面有效高度h0 = h - c - d / 2",
+                  "                                = 250 - 35 - 14 / 2",
+                  "                                = 208(mm)",
+                  "           ( 11 )截面抵抗矩系数αs = Md * 10^6 / (α1 * fc * b * h0^2)",
+                  "                                   = 76.20 * 10^6 / (1.0 * 14.3 * 1000 * 208^2)",
+                  "                                   = 0.1232",
+                  "                αs = 0.1232 ≤ αs,max = 0.3838",
+                  "           ( 12 )相对受压区高度ξ = 1 - (1 - 2 * αs) ^ 0.5",
+                  "                                  = 1 - (1 - 2 * 0.1232) ^ 0.5",
+                  "                                  = 0.1319",
+                  "           ( 13 )受拉钢筋面积As = α1 * fc * b * ξ * h0 / fy",
+                  "                                = 1.0 * 14.3 * 1000 * 0.1319 * 208 / 360",
+                  "                                = 1090(mm^2)",
+                  "           ( 14 )所需钢筋面积As,req = max(As, As,min)",
+                  "                                    = max(1090, 500)",
+                  "                                    = 1090(mm^2)",
+                  "           ( 15 )选配钢筋：Φ14，间距 s 依次取 200、180、150、125、100(mm)",
+                  "                Φ14@200：As,prov = 770(mm^2) < As,req = 1090(mm^2)",
+                  "                Φ14@180：As,prov = 855(mm^2) < As,req = 1090(mm^2)",
+                  "                Φ14@150：As,prov = 1026(mm^2) < As,req = 1090(mm^2)",
+                  "                Φ14@125：As,prov = 1232(mm^2)，wmax = 0.215 mm > wlim = 0.20 mm",
+                  "                选用Φ14@100",
+              }));
 }
 
 // The bottom moment Mn2 of an open pool's cantilever, with the vertical bars outside.
@@ -370,7 +363,8 @@ TEST(SectionSix, VerdictLinesOfWallsThatFail) {
          "-300",
          "300",
          14,
-         {"                                   = 6155(mm^2)",
+         // ξ = 1 - (1 - 2 * 0.4202) ^ 0.5 = 0.6005, As = 14.3 * 1000 * 0.6005 * 258 / 360
+         {"                                   = 6154(mm^2)",
           "                壁厚不足，需加大池壁厚度"}},
         {"no compression zone",
          "-600",
@@ -378,12 +372,13 @@ TEST(SectionSix, VerdictLinesOfWallsThatFail) {
          14,
          {"                αs = 1.2931 > αs,max = 0.3838",
           "                壁厚不足，需加大池壁厚度"}},
-        {"bars too thin",
-         "-60.",
-         "300",
+        // Φ25: h0 = 552.5, Md = 933.33, αs = 0.2138, ξ = 0.2434, As = 5342.
+        {"no bar up to Φ25 suffices",
+         "-700",
+         "600",
          8,
-         {"                                  = 0.417(mm)",
-          "                As,prov = 503 mm^2 < As,req = 890 mm^2，不满足，需加大钢筋直径或池壁厚度"}},
+         {"                                  = 0.343(mm)",
+          "                As,prov = 4909 mm^2 < As,req = 5342 mm^2，不满足，需加大池壁厚度"}},
     };
     for (const auto& r : rows) {
         const Lines lines = sectionLines(designedSection(cantileverWall(r.Mn2, r.h, r.bar)));
@@ -397,6 +392,91 @@ TEST(SectionSix, VerdictLinesOfWallsThatFail) {
         ASSERT_GE(inside - lines.begin(), static_cast<std::ptrdiff_t>(r.last.size()));
         EXPECT_EQ(Lines(inside - static_cast<std::ptrdiff_t>(r.last.size()), inside), r.last)
             << r.what;
+    }
+}
+
+TEST(SectionSix, TheMomentLineSaysHowSectionFivePrintedAMomentItsWidthCut) {
+    const Lines lines = sectionLines(designedSection(workedWall()));
+    for (const char* line : {
+             "           ( 1 )弯矩标准值Mk = |Mx0| = 60.00(KN-m)",
+             "           ( 1 )弯矩标准值Mk = |Mx| = 45.20(KN-m) (五中按位宽印作 -45.)",
+             "           ( 1 )弯矩标准值Mk = |My0| = 60.00(KN-m)",
+             "           ( 1 )弯矩标准值Mk = |My| = 60.04(KN-m) (五中按位宽印作 60.0)",
+         })
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    // Each direction, the outer layer first, then each face, 外侧 first.
+    const Lines headings = [&] {
+        Lines h;
+        for (const std::string& l : lines)
+            if (l.starts_with("    (") || l.starts_with("          1.") ||
+                l.starts_with("          2.") || l.starts_with("            ("))
+                h.push_back(l);
+        return h;
+    }();
+    EXPECT_EQ(headings, (Lines{
+                            "    (H边)池壁配筋及裂缝宽度验算",
+                            "          1.水平向钢筋（外层，c = 35 mm）",
+                            "            (1)外侧：Mx0，池外（土、水）压力作用下的支座弯矩",
+                            "            (2)内侧：Mx，池外（土、水）压力作用下的跨中弯矩",
+                            "          2.竖向钢筋（内层，c = 保护层厚度 + 该侧外层钢筋直径）",
+                            "            (1)外侧：My0，池外（土、水）压力作用下的支座弯矩",
+                            "            (2)内侧：My，池外（土、水）压力作用下的跨中弯矩",
+                            "    (B边)池壁配筋及裂缝宽度验算同H边，计算从略，结果参见H边。",
+                        }));
+}
+
+TEST(SectionSix, TheTemperatureMomentAppearsOnlyWithATemperatureDifference) {
+    SectionSixInput in = oneMoment("Mx0", -5.98, "200");
+    const Lines without = sectionLines(designedSection(in));
+    for (const std::string& l : without) {
+        EXPECT_EQ(l.find("温差"), std::string::npos) << l;
+        EXPECT_EQ(l.find("Mt"), std::string::npos) << l;
+        EXPECT_EQ(l.find("ΔT"), std::string::npos) << l;
+    }
+    in.settings.dT = 10;
+    const Lines with = sectionLines(designedSection(in));
+    EXPECT_EQ(
+        between(
+            with,
+            "     池壁内外温差ΔT = 10(℃)  Ec = 3.00*10^4(N/mm^2)  αc = 1.0*10^-5(1/℃)  η = 0.65",
+            "     池壁厚度h = h4 = 200(mm)  计算宽度b = 1000(mm)")
+            .size(),
+        2u);
+    EXPECT_EQ(
+        between(with, "     温差作用：池壁任一侧均可能为冷侧，两侧、两方向均计入温差弯矩Mt，",
+                "                = 6.50(KN-m)"),
+        (Lines{
+            "     温差作用：池壁任一侧均可能为冷侧，两侧、两方向均计入温差弯矩Mt，",
+            "               η = 0.65 为刚度折减系数：Md = γ * Mk + 1.4 * Mt，Mq = ψq * Mk + 1.0 * Mt。",
+            "     温差弯矩Mt = η * Ec * αc * ΔT * b * h^2 / 12 / 10^6",
+            "                = 0.65 * 30000 * 0.00001 * 10 * 1000 * 200^2 / 12 / 10^6",
+            "                = 6.50(KN-m)",
+        }));
+    EXPECT_EQ(between(with, "           ( 2 )弯矩设计值Md = γ * Mk + 1.4 * Mt",
+                      "                             = 16.69(KN-m)"),
+              (Lines{"           ( 2 )弯矩设计值Md = γ * Mk + 1.4 * Mt",
+                     "                             = 1.27 * 5.98 + 1.4 * 6.50",
+                     "                             = 16.69(KN-m)"}));
+    EXPECT_EQ(std::count(with.begin(), with.end(),
+                         "                                  = 1 * 5.98 + 1.0 * 6.50"),
+              1);
+    // The faces no moment pulls take Mt alone.
+    EXPECT_EQ(std::count(with.begin(), with.end(), "            (2)内侧：该侧无弯矩，仅计温差弯矩"),
+              2);
+}
+
+TEST(SectionSix, ACoverBelow30mmIsNotedInTheHead) {
+    for (const auto& [cover, noted] : {std::pair{25.0, true}, std::pair{29.5, true},
+                                       std::pair{30.0, false}, std::pair{35.0, false}}) {
+        SectionSixInput in = oneMoment("Mx0", -5.98, "200");
+        in.settings.cover = cover;
+        const Lines lines = sectionLines(designedSection(in));
+        const std::string note = "     注：保护层厚度 c = " + numberText(cover) +
+                                 " mm 小于 30 mm；给水排水构筑物结构设计规范要求与水接触面的";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), note), noted ? 1 : 0) << cover;
+        // The design goes on.
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "    (H边)池壁配筋及裂缝宽度验算"),
+                  lines.end());
     }
 }
 
@@ -420,7 +500,7 @@ TEST(SectionSix, SummaryCellsOfWallsReferredNotComputedAndTooThin) {
     thin.B = WallMoments::none();
     const auto cells = summaryCells(designedSection(thin));
     const std::vector<std::string> expected = {
-        "300.00", "6155", "",        "",    "",      "壁厚不足", // H边水平外侧: Mj1
+        "300.00", "6154", "",        "",    "",      "壁厚不足", // H边水平外侧: Mj1
         "",       "600",  "Φ14@200", "770", "",      "满足",     // H边水平内侧
         "",       "600",  "Φ14@200", "770", "",      "满足",     // H边竖向外侧
         "30.10",  "600",  "Φ14@200", "770", "0.173", "满足",     // H边竖向内侧: Mn1

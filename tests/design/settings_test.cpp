@@ -25,6 +25,7 @@ TEST(Settings, DefaultTextsReadAsTheDefaultSettings) {
     EXPECT_EQ(s->gamma, 1.27);
     EXPECT_EQ(s->psiq, 1.0);
     EXPECT_EQ(s->outer, Direction::Horizontal);
+    EXPECT_EQ(s->dT, 0); // no temperature moment
 }
 
 TEST(Settings, TableNamesLabelsAndChoices) {
@@ -42,6 +43,7 @@ TEST(Settings, TableNamesLabelsAndChoices) {
         {"gamma", "荷载分项系数 γ", 0, "1.0 到 2.0"},
         {"psiq", "准永久值系数 ψq", 0, "大于 0 且不大于 1.0"},
         {"outer", "外层钢筋", 2, ""},
+        {"dT", "池壁内外温差 ΔT (°C)", 0, "0 到 30"},
     };
     ASSERT_EQ(settingTable().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -82,6 +84,9 @@ TEST(Settings, TextsReadAsTheirValues) {
         {"psiq", "1", {.psiq = 1.0}},
         {"psiq", "0.001", {.psiq = 0.001}},
         {"outer", "竖向", {.outer = Direction::Vertical}},
+        {"dT", "0", {.dT = 0}},
+        {"dT", "12.5", {.dT = 12.5}},
+        {"dT", "30", {.dT = 30}},
     };
     for (const auto& r : rows) {
         const Result<Settings> s = readSettings(with(r.name, r.text));
@@ -128,6 +133,10 @@ TEST(Settings, BadTextsAreRefusedNamingTheSetting) {
         {"psiq", "1.0001",
          "输入错误：准永久值系数 ψq (psiq) 须大于 0 且不大于 1.0，而不是“1.0001”"},
         {"outer", "水平向", "输入错误：外层钢筋 (outer) 只能是 水平、竖向，而不是“水平向”"},
+        {"dT", "", "输入错误：池壁内外温差 ΔT (°C) (dT) 为空，需要填入一个数"},
+        {"dT", "-1", "输入错误：池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间，而不是“-1”"},
+        {"dT", "30.5", "输入错误：池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间，而不是“30.5”"},
+        {"dT", "10℃", "输入错误：池壁内外温差 ΔT (°C) (dT) 的内容“10℃”不是数"},
     };
     for (const auto& r : rows) {
         const Result<Settings> s = readSettings(with(r.name, r.text));

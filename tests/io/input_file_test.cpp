@@ -468,7 +468,8 @@ const std::string designTail = R"(    "Kf": "1.10"
     "wlim": "0.2",
     "gamma": "1.27",
     "psiq": " 1 ",
-    "outer": "竖向"
+    "outer": "竖向",
+    "dT": "0"
   }
 }
 )";
@@ -526,6 +527,9 @@ TEST(ParseInputSet, MissingSettingsTakeTheirDefaultsAndAreListed) {
         some->design->defaulted,
         (std::vector<std::string>{"section", "steel", "cover", "wlim", "gamma", "psiq", "outer"}));
 
+    // dT came after the first files: one without it takes 0, no temperature moment, unnoted.
+    EXPECT_EQ(some->design->settings.dT, "0");
+
     const Result<InputSet> empty = parseInputSet(head + R"("design": {"section": false}})");
     ASSERT_TRUE(empty.ok()) << empty.error().message;
     EXPECT_EQ(empty->design->settings, design::SettingTexts{});
@@ -580,6 +584,14 @@ TEST(ParseInputSet, RefusesADesignObjectThatIsNotOneOfThisProgram) {
          head + R"("design": {"gamma": "2.5"}})",
          {"“design”中的荷载分项系数 γ (gamma) 须在 1.0 到 2.0 之间"},
          "gamma"},
+        {"a temperature difference beyond its range",
+         head + R"("design": {"dT": "35"}})",
+         {"“design”中的池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间，而不是“35”"},
+         "dT"},
+        {"a temperature difference as a number",
+         head + R"("design": {"dT": 10}})",
+         {"(dT) 的值应为带引号的文本，文件中是 10"},
+         "dT"},
         {"the first bad setting in the table's order",
          head + R"("design": {"outer": "x", "bar": "7"}})",
          {"(bar)"},
@@ -632,7 +644,8 @@ TEST(InputFile, KeepsTheProjectTextsInAnObjectOfTheirOwn) {
     set.project = {"某水厂扩建工程", "1# 清水池", "张三", "", "王五"};
     const Result<std::string> bytes = formatInputSet(set);
     ASSERT_TRUE(bytes.ok()) << bytes.error().message;
-    const std::string tail = R"(    "outer": "竖向"
+    const std::string tail = R"(    "outer": "竖向",
+    "dT": "0"
   },
   "project": {
     "project": "某水厂扩建工程",

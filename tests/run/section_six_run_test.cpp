@@ -24,14 +24,14 @@ GoldenCase golden(const std::string& name) {
 
 design::SettingTexts texts(const char* concrete, const char* steel, const char* cover,
                            const char* bar, const char* wlim, const char* gamma, const char* psiq,
-                           const char* outer) {
-    return {concrete, steel, cover, bar, wlim, gamma, psiq, outer};
+                           const char* outer, const char* dT) {
+    return {concrete, steel, cover, bar, wlim, gamma, psiq, outer, dT};
 }
 
 const design::SettingTexts settingRows[] = {
     design::SettingTexts{},
-    texts("C25", "HPB300", "25", "8", "0.25", "1.2", "0.8", "竖向"),
-    texts("C40", "HRB335", "50", "25", "0.2", "2.0", "0.5", "水平"),
+    texts("C25", "HPB300", "25", "8", "0.25", "1.2", "0.8", "竖向", "0"),
+    texts("C40", "HRB335", "50", "25", "0.2", "2.0", "0.5", "水平", "15"),
 };
 
 // A wall read from the golden book's own lines, with the value section 五 computed for each
@@ -108,6 +108,75 @@ TEST(SectionSixInTheRun, GoldenPoolsGetTheSectionOfTheMomentsTheirBooksPrint) {
     }
 }
 
+// The default pool with --design: h4 = 200, C30, HRB400, cover 35, bar 12, horizontal bars
+// outside. Each face's governing moment, by position and load case, and its figures, worked
+// by hand; then with ΔT = 10 ℃.
+TEST(SectionSixInTheRun, TheDefaultPoolsFacesAsWorkedByHand) {
+    const struct {
+        design::Direction direction;
+        design::Face face;
+        const char *moment, *Mk;
+        design::LoadCase loadCase;
+        const char *c, *h0, *Md, *alphaS, *As, *AsReq, *bars, *AsProv, *sigma, *rhoTe, *wmax;
+        const char *Md10, *Mq10, *wmax10; // with ΔT = 10: Mt = 6.50 on every face
+    } rows[] = {
+        {design::Direction::Horizontal, design::Face::Outside, "Mx0", "5.98",
+         design::LoadCase::External, "35", "159", "7.59", "0.0210", "134", "400", "Φ12@200", "565",
+         "76.5", "0.00565", "0.055", "16.69", "12.48", "0.115"},
+        // 五 prints −4.14, cut from −4.147…
+        {design::Direction::Horizontal, design::Face::Inside, "Mx315w", "4.15",
+         design::LoadCase::InsideWater, "35", "159", "5.27", "0.0146", "93", "400", "Φ12@200",
+         "565", "53.1", "0.00565", "0.038", "14.37", "10.65", "0.098"},
+        // Inside the horizontal bars: c = 35 + 12.
+        {design::Direction::Vertical, design::Face::Outside, "My0", "7.02",
+         design::LoadCase::External, "47", "147", "8.92", "0.0289", "171", "400", "Φ12@200", "565",
+         "97.2", "0.00565", "0.074", "18.02", "13.52", "0.143"},
+        // 五 prints −5.52; not the external case's 7.02, which pulls the other face.
+        {design::Direction::Vertical, design::Face::Inside, "Mx316w", "5.53",
+         design::LoadCase::InsideWater, "47", "147", "7.02", "0.0227", "134", "400", "Φ12@200",
+         "565", "76.5", "0.00565", "0.059", "16.12", "12.03", "0.128"},
+    };
+    const RunResult plain = runCalculation(Fields{}, date, {true, {}});
+    design::SettingTexts warm;
+    warm.dT = "10";
+    const RunResult hot = runCalculation(Fields{}, date, {true, warm});
+    ASSERT_TRUE(plain.ok() && hot.ok());
+    ASSERT_TRUE(hot->sectionSix->figures.Mt);
+    EXPECT_EQ(hot->sectionSix->figures.Mt->text, "6.50");
+    EXPECT_FALSE(plain->sectionSix->figures.Mt);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.moment);
+        const design::FaceDesign& f = plain->sectionSix->H.face(r.direction, r.face);
+        EXPECT_EQ(f.moment, r.moment);
+        EXPECT_EQ(f.Mk.text, r.Mk);
+        EXPECT_EQ(f.loadCase, r.loadCase);
+        EXPECT_EQ(f.position, design::Position::Support);
+        const design::FaceSteps& s = f.design;
+        EXPECT_EQ(s.c.text, r.c);
+        ASSERT_EQ(s.diameters.size(), 1u);
+        const design::DiameterSteps& d = s.diameters[0];
+        EXPECT_EQ(d.h0.text, r.h0);
+        EXPECT_EQ(s.Md->text, r.Md);
+        EXPECT_EQ(d.alphaS->text, r.alphaS);
+        EXPECT_EQ(d.As->text, r.As);
+        EXPECT_EQ(d.AsReq->text, r.AsReq);
+        EXPECT_EQ(f.bars(), r.bars);
+        const design::Trial& t = *s.chosen();
+        EXPECT_EQ(t.AsProv.text, r.AsProv);
+        EXPECT_EQ(t.crack->sigma.text, r.sigma);
+        EXPECT_EQ(t.crack->rhoTe.text, r.rhoTe);
+        EXPECT_EQ(t.crack->wmax.text, r.wmax);
+        EXPECT_EQ(f.outcome(), design::Outcome::Satisfied);
+
+        const design::FaceDesign& w = hot->sectionSix->H.face(r.direction, r.face);
+        EXPECT_EQ(w.design.Md->text, r.Md10);
+        EXPECT_EQ(w.design.Mq->text, r.Mq10);
+        EXPECT_EQ(w.design.chosen()->crack->wmax.text, r.wmax10);
+    }
+    // The B wall has the H wall's length: section 五 refers it, and so does section 六.
+    EXPECT_EQ(plain->sectionSix->B.kind, design::WallDesign::Kind::RefersToH);
+}
+
 TEST(SectionSixInTheRun, BWallsThatSectionFiveRefersToTheHWallAreReferredToo) {
     const std::string referred = "    (B边)池壁配筋及裂缝宽度验算同H边，计算从略，结果参见H边。";
     const struct {
@@ -130,7 +199,9 @@ TEST(SectionSixInTheRun, BWallsThatSectionFiveRefersToTheHWallAreReferredToo) {
         const auto& cells = *r->designCells;
         for (std::size_t i = 0; i < 24; ++i) {
             EXPECT_EQ(cells[24 + i].text, cells[i].text) << cells[24 + i].column;
-            if (i % 6 == 5) EXPECT_EQ(cells[i].text.empty(), !c.hComputed) << cells[i].column;
+            if (i % 6 == 5) {
+                EXPECT_EQ(cells[i].text.empty(), !c.hComputed) << cells[i].column;
+            }
         }
     }
 }
@@ -149,6 +220,8 @@ TEST(SectionSixInTheRun, ABadSettingRefusesTheRunNamingItAlsoWithTheSectionOff) 
         {"gamma", "", "荷载分项系数 γ (gamma) 为空"},
         {"psiq", "0", "准永久值系数 ψq (psiq)"},
         {"outer", "横向", "外层钢筋 (outer)"},
+        {"dT", "31", "池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间，而不是“31”"},
+        {"dT", "-5", "池壁内外温差 ΔT (°C) (dT) 须在 0 到 30 之间，而不是“-5”"},
     };
     for (const auto& c : cases) {
         for (const bool on : {false, true}) {

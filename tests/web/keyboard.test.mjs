@@ -21,7 +21,7 @@ after(() => chromium?.close());
 const windowOrder = ['H', 'B', 'h4', 'ht', 'H0', 'h1', 'h2', 'C1', 'P1', 'R', 'D1', 'Hw', 'n1', 'a1', 'Hd', 'Kf',
     'columns', 'groundWater'];
 const pageOrder = [...windowOrder, '#open', '#save', '#download-txt', '#download-rtf', '#print', 'section',
-    'concrete', 'steel', 'cover', 'bar', 'wlim', 'gamma', 'psiq', 'outer',
+    'concrete', 'steel', 'cover', 'bar', 'wlim', 'gamma', 'psiq', 'outer', 'dT',
     'project', 'item', 'designer', 'checker', 'approver', '#book'];
 
 // The focused element, by its name (or id), and whether its focus can be seen.

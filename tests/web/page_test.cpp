@@ -148,7 +148,7 @@ TEST(Page, SectionSixVerdictNamesTheWorstFace) {
         bool pass;
     };
     for (const Case& c : {Case{"design-default", "满足", true},
-                          Case{"design-two-way-crack-trials", "不满足", false},
+                          Case{"design-two-way-crack-trials", "满足", true},
                           Case{"design-open-too-thin-plain-bars", "不满足", false}}) {
         const testing::GoldenCase g =
             testing::goldenCase(std::string(VARKEL_GOLDEN_DIR) + "/" + c.args + ".args");
