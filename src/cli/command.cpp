@@ -9,8 +9,10 @@
 #include "io/datetext.h"
 #include "io/encoding.h"
 #include "io/input_file.h"
+#include "io/posix_calls.h"
 #include "io/project.h"
 #include "io/rtf.h"
+#include "io/system_error.h"
 #include "run/run.h"
 
 #include <cstdio>
@@ -34,12 +36,13 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// Raw bytes: the line ends are already CR LF and must reach the pipe as they are.
+// Raw bytes: the line ends are already CR LF and must reach the pipe as they are. In one write
+// where the pipe takes it, not in stdio's pieces of 4 KiB: a reader that has what it wants and
+// goes (grep -q) must not find the writer half way.
 Status writeStdout(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-        std::fflush(stdout) == 0)
-        return {};
-    return Error{"无法写入标准输出", {}, {}};
+    if (const int e = io::writeAll(STDOUT_FILENO, bytes))
+        return Error{"无法写入标准输出：" + io::systemErrorText(e), {}, {}};
+    return {};
 }
 
 // The files the command reads, which none of its outputs may replace.

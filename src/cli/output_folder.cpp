@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -53,12 +52,7 @@ struct OutputFolder::State {
     bool takesUnnamedFiles() const {
         const int probe = io::createUnnamed(fd);
         if (probe < 0) return false;
-        char proc[32];
-        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", probe);
-        struct stat viaProc {
-        }, opened{};
-        const bool linkable = ::stat(proc, &viaProc) == 0 && ::fstat(probe, &opened) == 0 &&
-                              io::fileIdOf(viaProc) == io::fileIdOf(opened);
+        const bool linkable = io::linkableUnnamed(probe);
         ::close(probe);
         return linkable;
     }

@@ -183,13 +183,15 @@ struct AtomicFile::State {
     Error error(std::string_view why) const { return writeFailure(target.what, target.path, why); }
     Error error(int e, const char* step) const { return error(because(e, step)); }
 
-    // The bytes as a file of the folder: without a name where the file system allows it.
+    // The bytes as a file of the folder: without a name where the file system allows it and
+    // the file can be named later.
     Status create() {
         fd = createUnnamed(folder);
-        if (fd >= 0) {
+        if (fd >= 0 && linkableUnnamed(fd)) {
             unnamed = true;
             return {};
         }
+        if (fd >= 0) ::close(std::exchange(fd, -1));
         EndingSignalsHeld heldBack;
         fd = createTemporary(folder, name, temporary);
         if (fd < 0) {

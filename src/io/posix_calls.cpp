@@ -113,6 +113,15 @@ int createUnnamed(int folder) {
     return fileCalls().open(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
+bool linkableUnnamed(int file) {
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", file);
+    struct stat viaProc {
+    }, opened{};
+    return ::stat(proc, &viaProc) == 0 && ::fstat(file, &opened) == 0 &&
+           fileIdOf(viaProc) == fileIdOf(opened);
+}
+
 int linkUnnamed(int file, int folder, const char* name) {
     // Linking by descriptor needs a privilege most users lack; whether the process has it does
     // not change while it runs, so the first refusal is remembered.

@@ -72,6 +72,10 @@ int createTemporary(int folder, std::string_view name, std::string& temporary);
 // the file system has no such files.
 int createUnnamed(int folder);
 
+// Whether an unnamed file can be given a name through its /proc link, found out without giving
+// it one: /proc may be missing where the program runs.
+bool linkableUnnamed(int file);
+
 // Gives an unnamed file a name in the folder: through its descriptor where the system allows
 // that, else through its /proc link. 0, or -1 with errno set (EEXIST: the name is taken).
 int linkUnnamed(int file, int folder, const char* name);

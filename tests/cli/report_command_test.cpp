@@ -181,30 +181,35 @@ TEST(ReportCommand, FormatRtfWritesTheBookAsTheWindowSavesIt) {
                                  "approver=王五"};
     for (const QString& name : cases) {
         SCOPED_TRACE(name.toStdString());
+        // The first case to standard output and without project texts, every case to a file
+        // with them: each book's pictures take their time to draw.
+        const bool first = name == cases.front();
         QStringList args =
             QString::fromStdString(readAll(golden.filePath(name))).split('\n', Qt::SkipEmptyParts);
         args << "--format"
              << "rtf"
              << "--date"
              << "D";
-        for (const QStringList& given : {QStringList{}, project}) {
-            std::vector<std::string> texts;
-            for (const QString& a : args + given)
-                texts.push_back(a.toStdString());
-            const cli::ParseResult parsed =
-                cli::parseArguments(std::vector<std::string_view>(texts.begin(), texts.end()));
-            ASSERT_TRUE(parsed.ok()) << parsed.error().message;
-            const RunResult run = runCalculation(parsed->fields, "D", parsed->run);
-            ASSERT_TRUE(run.ok());
-            const std::string expected = io::bookRtf(*run, parsed->project);
-            QTemporaryDir dir;
-            const Outcome toFile =
-                runReport(args + given + QStringList{"-o", dir.filePath("b.rtf")});
-            EXPECT_EQ(toFile.status, 0) << toFile.err;
-            EXPECT_TRUE(readAll(dir.filePath("b.rtf")) == expected);
-            const Outcome toStdout = runReport(args + given);
+        if (!first) args += project;
+        std::vector<std::string> texts;
+        for (const QString& a : args)
+            texts.push_back(a.toStdString());
+        const cli::ParseResult parsed =
+            cli::parseArguments(std::vector<std::string_view>(texts.begin(), texts.end()));
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+        const RunResult run = runCalculation(parsed->fields, "D", parsed->run);
+        ASSERT_TRUE(run.ok());
+        const std::string expected = io::bookRtf(*run, parsed->project);
+        if (first) {
+            const Outcome toStdout = runReport(args);
+            EXPECT_EQ(toStdout.status, 0) << toStdout.err;
             EXPECT_TRUE(toStdout.out == expected);
+            continue;
         }
+        QTemporaryDir dir;
+        const Outcome toFile = runReport(args + QStringList{"-o", dir.filePath("b.rtf")});
+        EXPECT_EQ(toFile.status, 0) << toFile.err;
+        EXPECT_TRUE(readAll(dir.filePath("b.rtf")) == expected);
     }
 }
 

@@ -221,6 +221,22 @@ TEST(ReportFiles, NoOutputDestroysWhatTheUserHad) {
     }
 }
 
+// Standard output takes the help and the book each in one write, not in stdio's pieces of
+// 4 KiB: a reader that stops at the first match (grep -q under pipefail) must not leave while
+// the program is half way, which killed it with SIGPIPE in one run of ten.
+TEST(ReportFiles, StandardOutputTakesEachTextInOneWrite) {
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--help"}, std::vector<std::string_view>{"--date", "D"}}) {
+        SCOPED_TRACE(args.front());
+        const int status = testing_files::inChild([&] {
+            const testing_files::SignalAtCall counting(0, 0); // counts, never stops
+            return runCommand(args) == exitOk ? testing_files::SignalAtCall::calls() : 100;
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "write calls";
+    }
+}
+
 // -o and --save-input stopped by a signal at each of their file-system calls in turn, both ways
 // of staging: each file is its old bytes or its new ones, whole, and nothing else is left beside
 // them. SIGINT and SIGTERM end the program as the signal does once the named temporary is gone;
