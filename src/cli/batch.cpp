@@ -26,7 +26,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -60,11 +59,12 @@ std::size_t ringRows(unsigned jobs) {
     return std::max(1u, jobs) * rowsPerWorker + 2 * filesPerGroup;
 }
 
-// The most staged files open at once: those of the rows in the ring, and those of the group
-// being placed.
+// The most staged files open at once: those of the rows in the ring; those of the rows the
+// placing thread has taken from it and not yet placed, up to a ring's worth, with what is left
+// of the group they fill (less than a group); and one group placed that a worker is closing.
 std::size_t filesInFlight(unsigned jobs, const Formats& formats) {
     const std::size_t perRow = std::size_t(formats.txt) + std::size_t(formats.rtf);
-    return perRow * ringRows(jobs) + filesPerGroup + perRow;
+    return 2 * perRow * ringRows(jobs) + 2 * filesPerGroup + perRow;
 }
 
 enum class Outcome { Book, Refused, WriteFailed };
@@ -119,20 +119,25 @@ class Ring {
         done.clear();
         if (slot(taken_)) ready_.notify_one();
     }
-    // Rows placed, whose files the workers close and whose texts they free, so that the
-    // placing thread, which all the others wait for when there are several, does not.
-    void retire(std::vector<Done>& placed) {
+    // Rows placed, whose files a worker closes and whose texts it frees, so that the placing
+    // thread, which all the others wait for when there are several, does not. One group at a
+    // time: while the last is not closed yet, false, and the caller closes these itself, so
+    // that the files open never pass what the folder counted on (filesInFlight).
+    bool retire(std::vector<Done>& placed) {
         std::lock_guard lock(mutex_);
-        if (retired_.empty())
-            retired_.swap(placed);
-        else
-            std::move(placed.begin(), placed.end(), std::back_inserter(retired_));
-        placed.clear();
+        if (!retired_.empty() || closing_) return false;
+        retired_.swap(placed);
+        return true;
     }
-    // The rows retired so far, to drop outside the lock.
+    // The rows retired, for the caller to drop outside the lock and then say closed().
     std::vector<Done> retired() {
         std::lock_guard lock(mutex_);
+        closing_ = !retired_.empty();
         return std::exchange(retired_, {});
+    }
+    void closed() {
+        std::lock_guard lock(mutex_);
+        closing_ = false;
     }
     // No rows come after those admitted.
     void close() {
@@ -161,6 +166,7 @@ class Ring {
     std::vector<Done> retired_;
     std::size_t admitted_ = 0, taken_ = 0;
     bool waitingForRoom_ = false, closed_ = false;
+    bool closing_ = false; // a worker is closing the rows it took from retired_
 };
 
 // summary.csv, through a buffer: one write for many records.
@@ -321,7 +327,10 @@ void Batch::work(csv::Reader& reader) {
         for (const Row& row : rows)
             done.push_back(process(row));
         ring_.put(*first, done);
-        const std::vector<Done> placed = ring_.retired(); // closed and freed here
+        if (std::vector<Done> placed = ring_.retired(); !placed.empty()) {
+            placed.clear(); // closed and freed here
+            ring_.closed();
+        }
     }
 }
 
@@ -358,9 +367,7 @@ void Batch::place() {
     }
     // With one worker the placing thread has time to spare, with more it is the one the
     // others wait for.
-    if (workers_ > 1)
-        ring_.retire(group_);
-    else
+    if (workers_ <= 1 || !ring_.retire(group_))
         group_.clear(); // closes what the placed books held open
     groupFiles_ = 0;
     reportProgress(false);

@@ -12,8 +12,11 @@
 
 #include "../io/test_files.h"
 
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -358,6 +361,91 @@ TEST(BatchFiles, ABatchKilledAtAnyCallLeavesEveryBookUnderItsNameWhole) {
             EXPECT_GT(killed, int(2 * rows)) << "each book is written and named";
         }
     }
+}
+
+// Holds the placing thread at its first two syncs of a one-job batch until the worker has
+// staged so many unnamed books, so that the files open peak as they do when the placing thread
+// is slow: the ring full (64 rows for the worker and two groups of 512), the rows taken from it
+// and not yet named, the group being made durable. An open that fails lets it go on at once.
+// With books staged under names (when the limit cannot be raised) it holds nothing.
+class PlacingHeldBack {
+  public:
+    PlacingHeldBack() : saved_(io::fileCalls()) {
+        state().before = saved_;
+        io::fileCalls().open = &open;
+        io::fileCalls().syncfs = &syncfs;
+    }
+    ~PlacingHeldBack() { io::fileCalls() = saved_; }
+    PlacingHeldBack(const PlacingHeldBack&) = delete;
+    PlacingHeldBack& operator=(const PlacingHeldBack&) = delete;
+
+  private:
+    struct State {
+        io::FileCalls before;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t unnamed = 0; // the probe's and summary.csv's first, then the books'
+        bool failed = false;
+        int syncs = 0;
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+    static int open(int folder, const char* name, int flags, mode_t mode) {
+        const int fd = state().before.open(folder, name, flags, mode);
+        const int e = errno;
+        {
+            std::lock_guard lock(state().mutex);
+            if (fd < 0) state().failed = true;
+            if (fd >= 0 && (flags & O_TMPFILE) == O_TMPFILE) ++state().unnamed;
+        }
+        state().changed.notify_all();
+        errno = e;
+        return fd;
+    }
+    static int syncfs(int fd) {
+        State& s = state();
+        {
+            std::unique_lock lock(s.mutex);
+            const std::size_t books = s.unnamed >= 2 ? s.unnamed - 2 : 0;
+            const int sync = ++s.syncs;
+            if (books > 0 && sync <= 2) {
+                const std::size_t until = sync == 1 ? 1600 : 2600;
+                s.changed.wait(lock, [&] { return s.failed || s.unnamed - 2 >= until; });
+            }
+        }
+        return s.before.syncfs(fd);
+    }
+
+    io::FileCalls saved_;
+};
+
+// A user's limit on open files is often 1024, which the batch raises to what its unnamed
+// books need. Every file it holds open counts: those in the ring, those the placing thread has
+// taken and not yet named, and those named but not yet closed. A count that left one out
+// failed rows with EMFILE ("打开的文件太多") whenever the placing thread fell behind.
+TEST(BatchFiles, ALowLimitOnOpenFilesFailsNoRow) {
+    constexpr std::size_t rows = 3000;
+    TempDir dir;
+    put(dir.file("t.csv"), tableOf(rows));
+    const std::string out = dir.file("out");
+    const int status = testing_files::inChild([&] {
+        rlimit files{};
+        if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return 100;
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 64);
+        if (::setrlimit(RLIMIT_NOFILE, &files) != 0) return 101;
+        const PlacingHeldBack held;
+        try {
+            return batch(dir.file("t.csv"), out, 1).outcome.status;
+        } catch (...) { // must not reach the test's own frames in the child
+            return 102;
+        }
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), exitOk);
+    EXPECT_EQ(namesIn(out).size(), rows + 1);
+    expectEveryBookWhole(out, rows);
 }
 
 // The system may give fewer threads than --jobs asks for (a limit on the user's processes):
