@@ -62,7 +62,7 @@ std::string outputConflict(const Options& o, const std::vector<io::ReadFile>& in
         return "-o 的文件“" + *o.outFile + "”是" + input->what + "，报告不能替换它";
     if (o.saveInput) {
         const auto report = io::landingOf(*o.outFile), saved = io::landingOf(*o.saveInput);
-        if (report && saved && *report == *saved)
+        if (report && saved && io::overwrites(*report, *saved))
             return "-o 的文件“" + *o.outFile + "”与 --save-input 的“" + *o.saveInput +
                    "”是同一个文件，报告会替换刚保存的输入文件";
     }

@@ -180,7 +180,12 @@ std::optional<ReadFile> readFileAt(const std::string& path, std::string what) {
 }
 
 std::optional<Landing> landingOf(const std::string& path) {
-    if (path.empty() || namedDescriptor(path)) return std::nullopt;
+    if (path.empty()) return std::nullopt;
+    if (const std::optional<int> fd = namedDescriptor(path)) {
+        struct stat st {};
+        if (::fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        return Landing{fileIdOf(st), {}, true};
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (writtenDirectly(st.st_mode)) return std::nullopt;
@@ -193,6 +198,10 @@ std::optional<Landing> landingOf(const std::string& path) {
     const std::optional<FileId> folder = fileIdOf(place->folder);
     if (!folder) return std::nullopt;
     return Landing{*folder, place->name};
+}
+
+bool overwrites(const Landing& a, const Landing& b) {
+    return a == b && !(a.throughDescriptor && b.throughDescriptor);
 }
 
 const ReadFile* replacedInput(const std::string& path, const std::vector<ReadFile>& inputs) {

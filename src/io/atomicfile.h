@@ -57,16 +57,26 @@ struct FileTarget {
 
 // Where a target's bytes would land, for telling before anything is written whether two
 // outputs, or an output and an input, are one file: the file a path names now, else the
-// folder and name a new file takes. Nothing for a path written directly (a device, a FIFO, a
-// descriptor) or one that cannot be written at all, whose error open() gives.
+// folder and name a new file takes, or the regular file a descriptor named by the path is open
+// on (written through it, never replaced). Nothing for a device or a FIFO, or a path that
+// cannot be written at all, whose error open() gives.
 struct Landing {
     FileId file;      // the file there, or the folder when there is none
     std::string name; // empty when a file is there
-    friend bool operator==(const Landing&, const Landing&) = default;
+    bool throughDescriptor = false;
+    // One file, however it is reached.
+    friend bool operator==(const Landing& a, const Landing& b) {
+        return a.file == b.file && a.name == b.name;
+    }
 };
+
+// Whether writing both loses one: one file, and not both written through descriptors, one
+// after the other (--save-input /dev/stdout -o /dev/stdout > f keeps both).
+bool overwrites(const Landing& a, const Landing& b);
 std::optional<Landing> landingOf(const std::string& path);
 
-// The input among inputs that writing path would replace; nothing when it replaces none.
+// The input among inputs that writing path would replace, or write into through a descriptor
+// open on it; nothing when it touches none.
 const ReadFile* replacedInput(const std::string& path, const std::vector<ReadFile>& inputs);
 
 // One file being written: its bytes in a file without a name or under a temporary name until

@@ -471,7 +471,10 @@ TEST(WriteFile, ADescriptorIsKnownByWhereThePathLeadsNotByItsSpelling) {
     std::string expected = "hello\n";
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(landingOf(path)) << "a descriptor is no file to compare";
+        const std::optional<Landing> landing = landingOf(path);
+        ASSERT_TRUE(landing) << "the file it is open on, to compare with other outputs";
+        EXPECT_TRUE(landing->throughDescriptor);
+        EXPECT_EQ(*landing, *landingOf(file));
         ASSERT_TRUE(writeUserFile(path, "book\n").ok());
         expected += "book\n";
         EXPECT_EQ(readAll(file), expected);
@@ -532,8 +535,24 @@ TEST(WriteFile, TwoPathsLandOnOneFileWhenTheyNameItOrTheSameNewName) {
         ASSERT_TRUE(one && two);
         EXPECT_EQ(*one == *two, c.same);
     }
-    for (const std::string direct : {"/dev/null", "/dev/stdout", "/proc/self/fd/1"})
+    // A device, a FIFO, or a descriptor open on one, is no file to land on.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    for (const std::string& direct :
+         {std::string("/dev/null"), "/dev/fd/" + std::to_string(pipe[1]),
+          "/proc/self/fd/" + std::to_string(pipe[1])})
         EXPECT_FALSE(landingOf(direct)) << direct;
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    // Two outputs through descriptors open on one file are written one after the other; a
+    // descriptor and a path that replaces the file it is open on lose one of them.
+    const int fd = ::open(dir.file("a").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string viaFd = "/dev/fd/" + std::to_string(fd);
+    EXPECT_FALSE(overwrites(*landingOf(viaFd), *landingOf(viaFd)));
+    EXPECT_TRUE(overwrites(*landingOf(viaFd), *landingOf(dir.file("a"))));
+    EXPECT_TRUE(overwrites(*landingOf(dir.file("a")), *landingOf(dir.file("to-a"))));
+    ::close(fd);
     ASSERT_EQ(::symlink("nowhere", dir.file("dangling").c_str()), 0);
     EXPECT_FALSE(landingOf(dir.file("dangling")));
 }
