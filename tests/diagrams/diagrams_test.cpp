@@ -104,7 +104,13 @@ TEST(MomentDiagrams, DrawEveryMomentOfEveryGoldenBookAsItIsPrinted) {
         const std::string name = caseName(args);
         EXPECT_EQ(drawnMoments(diagrams, Wall::H), printedMoments(book.H)) << name;
         EXPECT_EQ(drawnMoments(diagrams, Wall::B), printedMoments(book.B)) << name;
-        EXPECT_EQ(noteKind(diagrams, Wall::B) == Diagram::Kind::RefersToH, book.B.refersToH)
+        // A B wall that the book refers to the H wall is sent to the H wall's diagrams, or,
+        // when the H wall has none, has none either.
+        EXPECT_EQ(noteKind(diagrams, Wall::B) == Diagram::Kind::RefersToH,
+                  book.B.refersToH && !book.H.moments.empty())
+            << name;
+        EXPECT_EQ(noteKind(diagrams, Wall::B) == Diagram::Kind::NoMoments,
+                  book.B.moments.empty() && (!book.B.refersToH || book.H.moments.empty()))
             << name;
         EXPECT_EQ(noteKind(diagrams, Wall::H) == Diagram::Kind::NoMoments, book.H.moments.empty())
             << name;
