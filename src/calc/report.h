@@ -16,7 +16,9 @@ namespace varkel {
 
 class Report {
   public:
-    Report() { bytes_.resize(12 * 1024); } // more than a whole book
+    Report() : Report(12 * 1024) {} // more than a whole book of sections 一 to 五
+    // Room for a book of about that many bytes, made once (a book with section 六 is longer).
+    explicit Report(std::size_t capacity) { bytes_.resize(capacity); }
 
     // A line of items written one after the other with nothing between them: the program's
     // texts ("…"_gbk), field texts (ASCII, having been read as numbers), printed numbers (a

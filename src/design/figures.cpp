@@ -23,20 +23,21 @@ constexpr std::array<double, 16> powersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1
 // The digits of a whole number n with the point put `decimals` digits from the right, and the
 // sign when the number is not zero.
 std::string withPoint(std::uint64_t n, int decimals, bool negative) {
-    std::array<char, 24> digits;
-    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), n);
-    assert(ec == std::errc());
-    std::string_view d(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    // Written from the right into a buffer, then made a string once.
+    std::array<char, 48> buf;
+    char* at = buf.data() + buf.size();
     const std::size_t k = static_cast<std::size_t>(decimals);
-    std::string text = negative && n != 0 ? "-" : "";
-    if (d.size() <= k) {
-        text += "0";
-        if (k > 0) text.append(".").append(k - d.size(), '0').append(d);
-        return text;
+    for (std::size_t i = 0; i < k; ++i) {
+        *--at = static_cast<char>('0' + n % 10);
+        n /= 10;
     }
-    text.append(d.substr(0, d.size() - k));
-    if (k > 0) text.append(".").append(d.substr(d.size() - k));
-    return text;
+    if (k > 0) *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (negative) *--at = '-';
+    return std::string(at, static_cast<std::size_t>(buf.data() + buf.size() - at));
 }
 
 // From every digit of x's exact expansion: for numbers too large for the whole-number path.
@@ -122,7 +123,7 @@ std::optional<Exact::Int> powerOfTen(int k) {
 std::string decimalText(double x, int decimals) {
     assert(std::isfinite(x) && decimals >= 0 && decimals < exactDecimals);
     if (const std::optional<double> n = roundedUnits(x, decimals))
-        return withPoint(static_cast<std::uint64_t>(*n), decimals, x < 0);
+        return withPoint(static_cast<std::uint64_t>(*n), decimals, x < 0 && *n != 0);
     return exactDecimalText(x, decimals);
 }
 
@@ -147,6 +148,18 @@ Figure figureOf(std::string text) {
     return {*value, std::move(text)};
 }
 
+bool longText(std::string_view text) {
+    std::size_t digits = 0;
+    bool leading = true;
+    for (const char c : text) {
+        if (c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        if (c != '0') leading = false;
+        if (!leading) ++digits;
+    }
+    return digits > 12;
+}
+
 bool nearHalf(double x, int decimals) {
     if (decimals < 0 || decimals >= static_cast<int>(powersOfTen.size())) return false;
     const double y = std::fabs(x) * powersOfTen[static_cast<std::size_t>(decimals)];
@@ -155,12 +168,20 @@ bool nearHalf(double x, int decimals) {
 }
 
 Figure roundedFigure(double x, int decimals) {
-    if (decimals == significantDigits) return figureOf(numberText(x));
+    if (decimals == significantDigits) {
+        // A whole number, as most lengths are, has the text of its digits.
+        if (std::fabs(x) < 1e15 && x == std::floor(x)) {
+            const auto n = static_cast<std::uint64_t>(std::fabs(x));
+            return {x == 0 ? 0.0 : x, withPoint(n, 0, x < 0 && n != 0)};
+        }
+        return figureOf(numberText(x));
+    }
     if (const std::optional<double> n = roundedUnits(x, decimals)) {
         // n / 10^k is the double nearest the decimal printed: both are exact doubles and the
         // division rounds once, as reading the text would.
         const double value = *n / powersOfTen[static_cast<std::size_t>(decimals)];
-        return {x < 0 ? -value : value, withPoint(static_cast<std::uint64_t>(*n), decimals, x < 0)};
+        return {x < 0 ? -value : value,
+                withPoint(static_cast<std::uint64_t>(*n), decimals, x < 0 && *n != 0)};
     }
     return figureOf(exactDecimalText(x, decimals));
 }
@@ -305,7 +326,7 @@ std::optional<std::string> Exact::text(int decimals) const {
     const Int rest = *scaled % den_;
     if (rest >= den_ - rest) ++n; // a half or more goes away from zero
     if (n > static_cast<Int>(UINT64_MAX)) return std::nullopt;
-    return withPoint(static_cast<std::uint64_t>(n), decimals, num_ < 0);
+    return withPoint(static_cast<std::uint64_t>(n), decimals, num_ < 0 && n != 0);
 }
 
 } // namespace varkel::design

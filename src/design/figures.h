@@ -74,6 +74,10 @@ class Exact {
 // significantDigits it is always asked.
 template <class ExactValue> Figure printedFigure(double x, int decimals, ExactValue&& exact);
 
+// Whether a number text has more than 12 significant digits: a length that may carry the
+// error of a difference in its last digits.
+bool longText(std::string_view text);
+
 // Whether x·10^decimals lies so close to a half that the double's own rounding errors could
 // put it on the wrong side.
 bool nearHalf(double x, int decimals);
@@ -85,9 +89,11 @@ template <class ExactValue> Figure printedFigure(double x, int decimals, ExactVa
     // The 15 digits of a difference such as 130 - 117.222 - 12.5 are those of the double's
     // error beyond the first few (0.278000000000006): the exact value is printed instead.
     if (decimals == significantDigits) {
+        Figure f = roundedFigure(x, decimals);
+        if (!longText(f.text)) return f; // a short decimal: the double's error is beyond it
         if (const std::optional<Exact> e = exact())
             if (std::optional<std::string> text = e->shortText()) return figureOf(std::move(*text));
-        return roundedFigure(x, decimals);
+        return f;
     }
     if (nearHalf(x, decimals))
         if (const std::optional<Exact> e = exact())

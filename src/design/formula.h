@@ -164,44 +164,45 @@ constexpr Lit pi(gbk::Text text) {
     return {text, std::numbers::pi, 0, 0};
 }
 
-// The line's text: with scope null the formula line's symbols, else the numbers line's
-// figures.
-inline void put(std::string& out, const Var& v, const Scope* s) {
+// The line's text, to any out with add(std::string_view): with scope null the formula line's
+// symbols (also when the program is built), else the numbers line's figures.
+template <class Out> constexpr void put(Out& out, const Var& v, const Scope* s) {
     if (s)
-        out += (*s)[v.q].text;
+        out.add((*s)[v.q].text);
     else
-        out += v.symbol.bytes;
+        out.add(v.symbol.bytes);
 }
-inline void put(std::string& out, const Lit& l, const Scope*) {
-    out += l.text.bytes;
+template <class Out> constexpr void put(Out& out, const Lit& l, const Scope*) {
+    out.add(l.text.bytes);
 }
-template <char Op, class L, class R>
-void put(std::string& out, const Bin<Op, L, R>& b, const Scope* s) {
+template <class Out, char Op, class L, class R>
+constexpr void put(Out& out, const Bin<Op, L, R>& b, const Scope* s) {
     put(out, b.l, s);
-    const char op[] = {' ', Op, ' '};
-    out.append(op, 3);
+    constexpr char op[] = {' ', Op, ' '};
+    out.add(std::string_view(op, 3));
     put(out, b.r, s);
 }
-template <class E> void put(std::string& out, const Par<E>& p, const Scope* s) {
-    out += '(';
+template <class Out, class E> constexpr void put(Out& out, const Par<E>& p, const Scope* s) {
+    out.add("(");
     put(out, p.e, s);
-    out += ')';
+    out.add(")");
 }
-template <class E> void put(std::string& out, const Sq<E>& p, const Scope* s) {
+template <class Out, class E> constexpr void put(Out& out, const Sq<E>& p, const Scope* s) {
     put(out, p.e, s);
-    out += "^2";
+    out.add("^2");
 }
-template <class E> void put(std::string& out, const Root<E>& p, const Scope* s) {
-    out += '(';
+template <class Out, class E> constexpr void put(Out& out, const Root<E>& p, const Scope* s) {
+    out.add("(");
     put(out, p.e, s);
-    out += ") ^ 0.5";
+    out.add(") ^ 0.5");
 }
-template <class A, class B> void put(std::string& out, const Max<A, B>& m, const Scope* s) {
-    out += "max(";
+template <class Out, class A, class B>
+constexpr void put(Out& out, const Max<A, B>& m, const Scope* s) {
+    out.add("max(");
     put(out, m.a, s);
-    out += ", ";
+    out.add(", ");
     put(out, m.b, s);
-    out += ')';
+    out.add(")");
 }
 
 // The value from the printed figures, in the order written.
@@ -291,12 +292,30 @@ template <class E> std::optional<Figure> compute(const Item<E>& item, const Scop
     return printedFigure(x, item.decimals, [&] { return formula::exact(item.expr, s); });
 }
 
-template <class E> void putFormula(std::string& out, const Item<E>& item) {
-    formula::put(out, item.expr, nullptr);
-}
-
-template <class E> void putNumbers(std::string& out, const Item<E>& item, const Scope& s) {
+template <class Out, class E> void putNumbers(Out& out, const Item<E>& item, const Scope& s) {
     formula::put(out, item.expr, &s);
 }
+
+// Text made when the program is built.
+template <std::size_t N> struct FixedText {
+    char data[N]{};
+    std::size_t size = 0;
+
+    constexpr void add(std::string_view s) {
+        for (const char c : s)
+            data[size++] = c;
+    }
+    constexpr std::string_view view() const { return {data, size}; }
+};
+
+// "label = formula" of an item, as its first line writes it after its number.
+template <const auto& item>
+inline constexpr FixedText<256> formulaHead = [] {
+    FixedText<256> t;
+    t.add(item.label.bytes);
+    t.add(" = ");
+    formula::put(t, item.expr, nullptr);
+    return t;
+}();
 
 } // namespace varkel::design

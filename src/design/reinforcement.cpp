@@ -71,6 +71,7 @@ void minimumBars(FaceSteps& r, Scope& scope, Computer& compute, const SectionFig
         DiameterSteps& ds = r.diameters.emplace_back();
         ds.d = diameters[i];
         ds.dFigure = wholeFigure(ds.d);
+        ds.trials.reserve(spacings.size());
         scope.set(Q::d, ds.dFigure);
         for (const int spacing : spacings) {
             Trial& t = ds.trials.emplace_back();
@@ -189,8 +190,9 @@ std::string FaceSteps::bars() const {
     return t ? barsText(t->d, static_cast<int>(t->s.value)) : std::string();
 }
 
-Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const Settings& s) {
-    FaceSteps r;
+Status designFace(const FaceInput& in, const SectionFigures& f, const Settings& s, FaceSteps& r) {
+    r = FaceSteps{};
+    r.diameters.reserve(2); // mostly one diameter, sometimes two
     r.layer = in.layer;
     r.noMoment = !in.Mk;
     r.temperature = f.Mt.has_value();
@@ -209,7 +211,7 @@ Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const
     if (r.noMoment && !r.temperature) {
         minimumBars(r, scope, compute, f, s);
         if (compute.failed()) return compute.error();
-        return r;
+        return {};
     }
 
     r.Mk = in.Mk ? *in.Mk : Figure{0, "0.00"};
@@ -230,6 +232,7 @@ Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const
         DiameterSteps& ds = r.diameters.emplace_back();
         ds.d = diameters[i];
         ds.dFigure = wholeFigure(ds.d);
+        ds.trials.reserve(spacings.size());
         scope.set(Q::d, ds.dFigure);
         ds.h0 = compute(items::effectiveDepth);
         if (compute.failed()) return compute.error();
@@ -272,13 +275,13 @@ Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const
             if (t.meetsArea && t.crack->meetsLimit) {
                 r.end = TrialsEnd::Chosen;
                 r.outcome = Outcome::Satisfied;
-                return r;
+                return {};
             }
         }
     }
     if (r.end == TrialsEnd::TooThin) {
         r.outcome = Outcome::TooThin;
-        return r;
+        return {};
     }
     // Nothing passes: the last bars tried stand, with their crack width for the reader.
     r.outcome = Outcome::NotSatisfied;
@@ -289,7 +292,12 @@ Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const
         t.crack = crackCheck(scope, compute, f);
         if (compute.failed()) return compute.error();
     }
-    return r;
+    return {};
 }
 
+Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const Settings& s) {
+    FaceSteps r;
+    if (Status ok = designFace(in, f, s, r); !ok) return ok.error();
+    return r;
+}
 } // namespace varkel::design

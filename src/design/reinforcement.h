@@ -130,6 +130,8 @@ struct FaceInput {
 // The face's steps in their order, each from the figures printed before it; every verdict
 // compares figures as printed. The error names a quantity that is not a finite number.
 Result<FaceSteps> designFace(const FaceInput& in, const SectionFigures& f, const Settings& s);
+// The same into `out`, which a section holds: its figures are not moved again.
+Status designFace(const FaceInput& in, const SectionFigures& f, const Settings& s, FaceSteps& out);
 
 // The scope of a section's own figures.
 class Scope;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace varkel::design {
 namespace {
@@ -44,34 +45,45 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// A wall's moment in this section's terms: what it is, and its magnitude as printed here.
+struct Candidate {
+    const PrintedMoment* moment;
+    const HeadlineMoment* headline;
+    Figure Mk; // 2 decimals
+};
+
+std::vector<Candidate> candidates(const WallMoments& w) {
+    std::vector<Candidate> out;
+    out.reserve(w.moments.size());
+    for (const PrintedMoment& m : w.moments)
+        out.push_back(
+            {&m, headlineMoment(w.wallCase, m.symbol), roundedFigure(std::fabs(m.computed), 2)});
+    return out;
+}
+
 // The first moment of the largest magnitude, in book order, among those of direction d that
 // put face f in tension. Magnitudes are compared as this section prints them, 2 decimals.
-const PrintedMoment* governing(const WallMoments& w, Direction d, Face f) {
-    const PrintedMoment* largest = nullptr;
-    std::string largestText;
-    for (const PrintedMoment& m : w.moments) {
-        const HeadlineMoment& h = *headlineMoment(w.wallCase, m.symbol);
+const Candidate* governing(const std::vector<Candidate>& moments, Direction d, Face f) {
+    const Candidate* largest = nullptr;
+    for (const Candidate& c : moments) {
+        const HeadlineMoment& h = *c.headline;
         if (h.direction != d || tensionFace(h.position, h.loadCase) != f) continue;
-        std::string text = decimalText(std::fabs(m.computed), 2);
-        if (!largest || comparePrinted(text, largestText) > 0) {
-            largest = &m;
-            largestText = std::move(text);
-        }
+        if (!largest || comparePrinted(c.Mk.text, largest->Mk.text) > 0) largest = &c;
     }
     return largest;
 }
 
-Result<WallDesign> designWall(const SectionSixInput& in, const SectionFigures& figures,
-                              const WallMoments& w) {
-    WallDesign wall;
+Status designWall(const SectionSixInput& in, const SectionFigures& figures, const WallMoments& w,
+                  WallDesign& wall) {
     if (w.kind == WallMoments::Kind::RefersToH) {
         wall.kind = WallDesign::Kind::RefersToH;
-        return wall;
+        return {};
     }
-    if (w.kind == WallMoments::Kind::None) return wall;
+    if (w.kind == WallMoments::Kind::None) return {};
     wall.kind = WallDesign::Kind::Designed;
     // The outer layer first: the inner layer's bars lie inside the outer bars of each face.
     const Direction outer = in.settings.outer;
+    const std::vector<Candidate> moments = candidates(w);
     for (const Direction d : {outer, otherDirection(outer)}) {
         WallDirection& wd = wall.directions[static_cast<std::size_t>(d)];
         wd.direction = d;
@@ -82,21 +94,18 @@ Result<WallDesign> designWall(const SectionSixInput& in, const SectionFigures& f
             FaceInput input{std::nullopt, wd.layer, std::nullopt};
             if (wd.layer == Layer::Inner)
                 if (const Trial* t = wall.face(outer, f).design.chosen()) input.dOuter = t->d;
-            if (const PrintedMoment* m = governing(w, d, f)) {
-                const HeadlineMoment& h = *headlineMoment(w.wallCase, m->symbol);
-                fd.moment = m->symbol;
-                fd.loadCase = h.loadCase;
-                fd.position = h.position;
-                fd.Mk = roundedFigure(std::fabs(m->computed), 2);
-                fd.printedInFive = trimmed(m->text);
+            if (const Candidate* c = governing(moments, d, f)) {
+                fd.moment = c->moment->symbol;
+                fd.loadCase = c->headline->loadCase;
+                fd.position = c->headline->position;
+                fd.Mk = c->Mk;
+                fd.printedInFive = trimmed(c->moment->text);
                 input.Mk = fd.Mk;
             }
-            Result<FaceSteps> steps = designFace(input, figures, in.settings);
-            if (!steps) return steps.error();
-            fd.design = std::move(*steps);
+            if (Status ok = designFace(input, figures, in.settings, fd.design); !ok) return ok;
         }
     }
-    return wall;
+    return {};
 }
 
 // The six cells of one face.
@@ -162,37 +171,52 @@ std::optional<FaceVerdict> worstVerdict(const SectionSix& s) {
     return worst;
 }
 
-Result<SectionSix> designSectionSix(const SectionSixInput& in) {
-    if (Status ok = checkMoments(in.H, Wall::H); !ok) return ok.error();
-    if (Status ok = checkMoments(in.B, Wall::B); !ok) return ok.error();
+Status designSectionSix(const SectionSixInput& in, SectionSix& s) {
+    s = SectionSix{};
+    if (Status ok = checkMoments(in.H, Wall::H); !ok) return ok;
+    if (Status ok = checkMoments(in.B, Wall::B); !ok) return ok;
     Result<SectionFigures> figures = sectionFigures(in.settings, in.h4Text, in.h4);
     if (!figures) return figures.error();
-    SectionSix s{in.settings, std::move(*figures), {}, {}};
-    Result<WallDesign> H = designWall(in, s.figures, in.H);
-    if (!H) return H.error();
-    s.H = std::move(*H);
-    Result<WallDesign> B = designWall(in, s.figures, in.B);
-    if (!B) return B.error();
-    s.B = std::move(*B);
+    s.settings = in.settings;
+    s.figures = std::move(*figures);
+    if (Status ok = designWall(in, s.figures, in.H, s.H); !ok) return ok;
+    return designWall(in, s.figures, in.B, s.B);
+}
+
+Result<SectionSix> designSectionSix(const SectionSixInput& in) {
+    SectionSix s;
+    if (Status ok = designSectionSix(in, s); !ok) return ok.error();
     return s;
 }
 
+namespace {
+
+// The columns' names, made once: every run that writes the section gives its cells with them.
+const std::array<std::string, summaryCellCount>& columnNames() {
+    static const std::array<std::string, summaryCellCount> names = [] {
+        std::array<std::string, summaryCellCount> columns;
+        std::size_t i = 0;
+        for (const Wall w : walls)
+            for (const std::string_view direction : {"水平", "竖向"})
+                for (const Face f : faces)
+                    for (const std::string_view what :
+                         {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
+                        columns[i++] = std::string(wallName(w)) + std::string(direction) +
+                                       std::string(faceName(f)) + std::string(what);
+        return columns;
+    }();
+    return names;
+}
+
+} // namespace
+
 std::array<std::string, summaryCellCount> summaryColumns() {
-    std::array<std::string, summaryCellCount> columns;
-    std::size_t i = 0;
-    for (const Wall w : walls)
-        for (const std::string_view direction : {"水平", "竖向"})
-            for (const Face f : faces)
-                for (const std::string_view what :
-                     {"Mk(KN-m)", "As(mm^2)", "配筋", "实配As(mm^2)", "wmax(mm)", "验算"})
-                    columns[i++] = std::string(wallName(w)) + std::string(direction) +
-                                   std::string(faceName(f)) + std::string(what);
-    return columns;
+    return columnNames();
 }
 
 std::array<SummaryCell, summaryCellCount> summaryCells(const SectionSix& s) {
     std::array<SummaryCell, summaryCellCount> cells;
-    const std::array<std::string, summaryCellCount> columns = summaryColumns();
+    const std::array<std::string, summaryCellCount>& columns = columnNames();
     for (std::size_t i = 0; i < cells.size(); ++i)
         cells[i].column = columns[i];
     std::size_t at = 0;

@@ -128,6 +128,8 @@ struct SectionSixInput {
 // The error names a moment that its case does not print, a text that does not read back as
 // its value, an H wall referred to itself, or a quantity that is not a finite number.
 Result<SectionSix> designSectionSix(const SectionSixInput& in);
+// The same into `out`, where the run keeps it: a section's figures are not moved again.
+Status designSectionSix(const SectionSixInput& in, SectionSix& out);
 
 // The section's lines: its head with the settings, the materials and what it assumes, then
 // the H wall and the B wall.
@@ -135,7 +137,7 @@ void writeSectionSix(const SectionSix& s, Report& out);
 
 // One cell of the batch summary.
 struct SummaryCell {
-    std::string column;
+    std::string_view column; // one of summaryColumns(), held for the program's life
     std::string text;
 };
 

@@ -12,8 +12,9 @@
 //   Num (here)       a number shown inside a numbers line: a blank or "-", the number's text
 //                    at 15 significant digits (numberText), one blank. Nothing reads it back.
 //   design::Figure   a number of section 六 (design/figures.h): a fixed count of decimals,
-//                    rounded half away from zero from the double's exact binary value. Its
-//                    verdicts compare the texts as printed.
+//                    rounded half away from zero on the exact value of the printed numbers
+//                    it is computed from; value is what its text reads as, and every later
+//                    line and verdict goes on with that.
 //
 // Whole quantities (R0, Fk, Fw, G1, Fw1) are no text at all: roundToWhole rounds them to the
 // nearest integer, halves to even, and the book prints them as a Num prints them.

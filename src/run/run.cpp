@@ -63,13 +63,15 @@ Result<design::WallMoments> printedWall(const WallMoments& w, bool open) {
     return design::WallMoments::printed(*c, std::move(moments));
 }
 
-Result<design::SectionSix> designWalls(const Pool& p, const PrintedMoments& moments,
-                                       const design::Settings& settings) {
+// Designed where the run hands it out, so that its figures are not moved.
+Status designWalls(const Pool& p, const PrintedMoments& moments, const design::Settings& settings,
+                   design::SectionSix& out) {
     Result<design::WallMoments> H = printedWall(moments.H, p.open());
     if (!H) return H.error();
     Result<design::WallMoments> B = printedWall(moments.B, p.open());
     if (!B) return B.error();
-    return design::designSectionSix({std::move(*H), std::move(*B), p.x.h4.mm, p.f.h4, settings});
+    return design::designSectionSix({std::move(*H), std::move(*B), p.x.h4.mm, p.f.h4, settings},
+                                    out);
 }
 
 } // namespace
@@ -94,7 +96,8 @@ RunResult runCalculation(const Fields& input, std::string_view dateText,
                                                       ? design::Settings{}
                                                       : design::readSettings(options.settings);
         if (!settings) return settings.error();
-        Report out;
+        // Section 六 makes a book about four times as long: room for it at once, not grown.
+        Report out(options.sectionSix ? 48 * 1024 : 12 * 1024);
         writeDesignData(p, out);
         writeBearing(p, out);
         writeAntiFloating(p, out);
@@ -103,13 +106,14 @@ RunResult runCalculation(const Fields& input, std::string_view dateText,
         std::shared_ptr<const design::SectionSix> six;
         std::shared_ptr<const std::array<design::SummaryCell, design::summaryCellCount>> cells;
         if (options.sectionSix) {
-            Result<design::SectionSix> designed = designWalls(p, five.moments, *settings);
-            if (!designed) return designed.error();
+            auto designed = std::make_shared<design::SectionSix>();
+            if (Status ok = designWalls(p, five.moments, *settings, *designed); !ok)
+                return ok.error();
             design::writeSectionSix(*designed, out);
             cells =
                 std::make_shared<const std::array<design::SummaryCell, design::summaryCellCount>>(
                     design::summaryCells(*designed));
-            six = std::make_shared<const design::SectionSix>(std::move(*designed));
+            six = std::move(designed);
         }
         writeClosing(gbk::Text{date}, out);
         return RunOutput{std::move(p.f),          out.take(),     summaryOf(p, five.summaries),

@@ -415,6 +415,7 @@
         book.classList.toggle('stale', !state.current);
         book.setAttribute('aria-label', state.current ? '计算书' : '计算书（上次有效输入的结果，不是当前输入的）');
         $('verdicts').classList.toggle('stale', !state.current);
+        $('book-state').hidden = state.current;
         for (const id of ['download-txt', 'download-rtf', 'print'])
             $(id).setAttribute('aria-disabled', String(!state.current));
         performance.mark('varkel-book');

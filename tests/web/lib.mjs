@@ -200,13 +200,16 @@ export function report(args, input) {
     return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 
-// The RTF the results window saves for the same texts, made natively.
+// The RTF the results window saves for the same texts: varkel-report --format rtf writes the
+// same bytes.
+let rtfCount = 0;
 export function desktopRtf(args) {
-    const r = spawnSync(required('VARKEL_RTF_REFERENCE'), ['--date', goldenDateText, ...args], {
-        maxBuffer: 1 << 26,
-    });
-    if (r.status !== 0) throw new Error(r.stderr.toString());
-    return r.stdout;
+    const out = join(mkdtempSync(join(tmpdir(), 'varkel-rtf-')), `book-${++rtfCount}.rtf`);
+    const r = report(['--format', 'rtf', '--date', goldenDateText, '-o', out, ...args]);
+    if (r.status !== 0) throw new Error(r.stderr);
+    const bytes = readFileSync(out);
+    rmSync(join(out, '..'), { recursive: true, force: true });
+    return bytes;
 }
 
 // The page's downloads, through the browser's own download of each file: clicking starts one,

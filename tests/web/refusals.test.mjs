@@ -29,7 +29,8 @@ const cases = [
 const shown = () =>
     page.evaluate(() => ({
         book: document.getElementById('book').textContent,
-        stale: document.getElementById('book').classList.contains('stale'),
+        stale: document.getElementById('book').classList.contains('stale') &&
+            !document.getElementById('book-state').hidden,
         general: document.getElementById('run-message').textContent,
         invalid: [...document.querySelectorAll('[aria-invalid="true"]')].map((el) => el.name),
         beside: Object.fromEntries(
