@@ -126,6 +126,17 @@ json fileJson(const io::InputDocument& doc) {
     return {{"name", doc.name()}, {"modified", doc.isModified()}};
 }
 
+// The option pairs by the names the page gives them.
+constexpr std::pair<std::string_view, io::OptionPair> pairNames[] = {
+    {"columns", io::OptionPair::Columns}, {"groundWater", io::OptionPair::GroundWater}};
+
+json pairsJson(const io::InputDocument& doc) {
+    json out = json::object();
+    for (const auto& [name, pair] : pairNames)
+        out[std::string(name)] = doc.isPairOn(pair);
+    return out;
+}
+
 void putNumber(std::string& out, std::size_t n) {
     for (int i = 0; i < 4; ++i)
         out += static_cast<char>((n >> (8 * i)) & 0xFF);
@@ -203,6 +214,31 @@ std::string Page::run(std::string_view request) {
     return reply.dump();
 }
 
+std::string Page::choosePair(std::string_view request) {
+    Result<json> j = parse(request);
+    if (!j) return refusal(j.error()).dump();
+    const auto name = j->find("pair");
+    const io::OptionPair* pair = nullptr;
+    if (name != j->end() && name->is_string())
+        for (const auto& [n, p] : pairNames)
+            if (n == name->get<std::string>()) pair = &p;
+    if (!pair) return refusal(badRequest("pair 不是 columns 或 groundWater")).dump();
+    const auto on = j->find("on");
+    if (on == j->end() || !on->is_boolean()) return refusal(badRequest("on 不是布尔值")).dump();
+    // The texts shown first, so that off keeps those typed since the last run.
+    Result<io::InputTexts> texts = pageTexts(*j, doc_.texts());
+    if (!texts) return refusal(texts.error()).dump();
+    doc_.setFields(texts->fields);
+    doc_.setDesign(texts->design);
+    doc_.setProject(texts->project);
+    doc_.setPairOn(*pair, on->get<bool>());
+    return json{{"ok", true},
+                {"fields", textsJson(fieldTable(), doc_.fields(), &FieldInfo::text)},
+                {"pairs", pairsJson(doc_)},
+                {"file", fileJson(doc_)}}
+        .dump();
+}
+
 std::string Page::file() const {
     return fileJson(doc_).dump();
 }
@@ -245,9 +281,7 @@ std::string Page::open(std::string_view bytes, std::string name) {
                   {"settings", textsJson(design::settingTable(), t.design.settings,
                                          &design::SettingInfo::text)},
                   {"project", textsJson(io::projectTexts(), t.project, &io::ProjectText::member)},
-                  {"pairs",
-                   {{"columns", doc_.isPairOn(io::OptionPair::Columns)},
-                    {"groundWater", doc_.isPairOn(io::OptionPair::GroundWater)}}},
+                  {"pairs", pairsJson(doc_)},
                   {"notes", doc_.openNotes()},
                   {"file", fileJson(doc_)}};
     return reply.dump();
