@@ -70,38 +70,28 @@ QLabel* VerdictStrip::label(const char* name, QRect place) {
 
 void VerdictStrip::showRun(const RunOutput& run, const Fields& typed) {
     refusal_->hide();
-    // Section 六's line is empty when the book does not include the section.
-    say(sectionSix_, QString(), Standing::Informs);
+    // Each label once: section 六's stays empty when the book does not include the section.
+    const GlanceLine* placed[6] = {};
     QStringList notes;
-    for (const GlanceLine& line : glance(run, typed)) {
-        const QString text = qstr(line.text());
-        switch (line.topic) {
-        case GlanceTopic::Bearing:
-            say(checks_[0], text, line.standing);
-            break;
-        case GlanceTopic::OverallFloating:
-            say(checks_[1], text, line.standing);
-            break;
-        case GlanceTopic::LocalFloating:
-            say(checks_[2], text, line.standing);
-            break;
-        case GlanceTopic::WallH:
-            say(walls_[0], text, line.standing);
-            break;
-        case GlanceTopic::WallB:
-            say(walls_[1], text, line.standing);
-            break;
-        case GlanceTopic::SectionSix:
-            say(sectionSix_, text, line.standing);
-            break;
-        case GlanceTopic::Note:
-            notes << text;
-            break;
-        }
+    const std::vector<GlanceLine> lines = glance(run, typed);
+    for (const GlanceLine& line : lines) {
+        if (line.topic == GlanceTopic::Note)
+            notes << qstr(line.words);
+        else
+            placed[static_cast<std::size_t>(line.topic)] = &line;
+    }
+    // In the order of the topics.
+    static_assert(int(GlanceTopic::SectionSix) == 5 && int(GlanceTopic::Note) == 6);
+    QLabel* const labels[6] = {checks_[0], checks_[1], checks_[2],
+                               walls_[0],  walls_[1],  sectionSix_};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (placed[i])
+            say(labels[i], qstr(placed[i]->text()), placed[i]->standing);
+        else
+            say(labels[i], QString(), Standing::Informs);
+        labels[i]->show();
     }
     say(note_, notes.join(QStringLiteral("；")), Standing::Informs);
-    for (QLabel* l : {checks_[0], checks_[1], checks_[2], walls_[0], walls_[1], sectionSix_})
-        l->show();
 }
 
 void VerdictStrip::showRefusal(const Error& error) {
