@@ -30,6 +30,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -210,6 +211,8 @@ class Batch {
                  settings.givenBase.n1 || hasColumn(header, Field::n1)} {}
 
     BatchOutcome run(csv::Reader& reader);
+    // No worker could be started: nothing was computed, and nothing is to be written.
+    bool notStarted() const { return notStarted_; }
 
   private:
     // The workers' stage.
@@ -246,6 +249,8 @@ class Batch {
     Clock::time_point lastProgress_ = start_;
     BatchOutcome outcome_;
     bool writeFailed_ = false;
+    unsigned workers_ = 0;
+    bool notStarted_ = false;
     std::size_t waterLevels_ = 0, openPoolColumns_ = 0;
 };
 
@@ -353,7 +358,7 @@ void Batch::place() {
     }
     // With one worker the placing thread has time to spare, with more it is the one the
     // others wait for.
-    if (settings_.jobs > 1)
+    if (workers_ > 1)
         ring_.retire(group_);
     else
         group_.clear(); // closes what the placed books held open
@@ -382,13 +387,34 @@ void Batch::reportProgress(bool last) {
 
 BatchOutcome Batch::run(csv::Reader& reader) {
     {
+        const unsigned asked = std::max(1u, settings_.jobs);
         std::vector<std::jthread> workers;
-        std::atomic<unsigned> working = std::max(1u, settings_.jobs);
-        for (unsigned i = 0; i < std::max(1u, settings_.jobs); ++i)
-            workers.emplace_back([&] {
-                work(reader);
-                if (--working == 0) ring_.close();
-            });
+        workers.reserve(asked);
+        std::atomic<unsigned> working = asked;
+        try {
+            while (workers.size() < asked)
+                workers.emplace_back([&] {
+                    work(reader);
+                    if (--working == 0) ring_.close();
+                });
+        } catch (const std::system_error& e) {
+            // The system gives fewer threads than asked for (a limit on the user's processes).
+            // The files do not depend on their number, so the batch goes on with those it has;
+            // the last of them closes the ring, or this does when they are all done already.
+            const unsigned missing = asked - static_cast<unsigned>(workers.size());
+            if (working.fetch_sub(missing) == missing) ring_.close();
+            const std::string why = io::systemErrorText(e.code().value());
+            if (workers.empty()) {
+                notStarted_ = true;
+                sinks_.message("无法开始批量计算：不能创建线程（" + why + "）");
+                outcome_.status = exitWriteFailed;
+                return outcome_;
+            }
+            sinks_.message("注意：--jobs " + std::to_string(asked) + " 只能创建 " +
+                           std::to_string(workers.size()) + " 个线程（" + why + "），按 " +
+                           std::to_string(workers.size()) + " 个线程计算");
+        }
+        workers_ = static_cast<unsigned>(workers.size());
         placeAll();
     }
     reportProgress(true);
@@ -423,6 +449,8 @@ BatchOutcome runRows(const BatchSettings& settings, const BatchSinks& sinks, csv
             sinks.message("第 1 行：" + unknown + "；按 --ignore-unknown-columns 不用该列");
         Batch batch(settings, sinks, *header, folder, summary);
         outcome = batch.run(reader);
+        // The summary is dropped unwritten, and the folder is left as it was.
+        if (batch.notStarted()) return outcome;
         if (outcome.refused > 0)
             sinks.message(std::to_string(outcome.refused) + " 行因输入有误未能计算（共 " +
                           std::to_string(outcome.rows) + " 行），见 summary.csv");

@@ -30,10 +30,20 @@ std::optional<Place> placeOf(const std::string& path) {
     return p;
 }
 
-// The descriptor of this process that a path names, whatever it is open on: /dev/stdin,
-// /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, /proc/thread-self/fd/N and
-// /proc/<this process>/fd/N, with repeated slashes and "." steps allowed.
-std::optional<int> namedDescriptor(std::string_view path) {
+// A descriptor's number as a step of a path: decimal digits alone.
+std::optional<int> descriptorNumber(std::string_view digits) {
+    int fd = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return fd;
+}
+
+// The descriptor a plainly spelt path names: /dev/stdin, /dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N, /proc/thread-self/fd/N and /proc/<this process>/fd/N, with
+// repeated slashes and "." steps allowed. A trailing slash is allowed too: it is still the
+// descriptor, and nothing is replaced through it.
+std::optional<int> speltDescriptor(std::string_view path) {
     if (!path.starts_with('/')) return std::nullopt;
     std::string clean;
     for (std::size_t at = 0; at < path.size();) {
@@ -50,12 +60,51 @@ std::optional<int> namedDescriptor(std::string_view path) {
          {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
           std::string_view("/proc/thread-self/fd/"), std::string_view(self)}) {
         if (!clean.starts_with(folder)) continue;
-        const std::string_view digits = std::string_view(clean).substr(folder.size());
-        int fd = -1;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-            return std::nullopt;
-        return fd;
+        return descriptorNumber(std::string_view(clean).substr(folder.size()));
+    }
+    return std::nullopt;
+}
+
+// Whether an open folder is this process's folder of descriptors (/proc/<pid>/fd, or a
+// thread's /proc/<pid>/task/<tid>/fd), however the path to it was spelt: the kernel's own
+// name for it says.
+bool isOwnDescriptorFolder(int folder) {
+    char name[256];
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t n = ::readlink(link.c_str(), name, sizeof name);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof name) return false;
+    std::string_view rest(name, static_cast<std::size_t>(n));
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+    if (!rest.starts_with(own)) return false;
+    rest.remove_prefix(own.size());
+    if (rest == "fd") return true;
+    if (!rest.starts_with("task/") || !rest.ends_with("/fd")) return false;
+    rest = rest.substr(5, rest.size() - 5 - 3);
+    return descriptorNumber(rest).has_value();
+}
+
+// The descriptor of this process that a path names, whatever it is open on and however the
+// path is spelt: through "..", a thread's folder, a link to one of them, a folder reached
+// through a link. Each link of the last step is followed here, since the kernel would follow
+// it to the file the descriptor is open on, which must not be replaced.
+std::optional<int> namedDescriptor(std::string path) {
+    constexpr int maxLinks = 40; // as the kernel follows at most
+    for (int link = 0; link <= maxLinks; ++link) {
+        if (const std::optional<int> fd = speltDescriptor(path)) return fd;
+        const std::optional<Place> place = placeOf(path);
+        if (!place) return std::nullopt;
+        const int folder = ::open(place->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return std::nullopt;
+        if (isOwnDescriptorFolder(folder)) {
+            ::close(folder);
+            return descriptorNumber(place->name);
+        }
+        char target[4096];
+        const ssize_t n = ::readlinkat(folder, place->name.c_str(), target, sizeof target);
+        ::close(folder);
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof target) return std::nullopt;
+        const std::string_view to(target, static_cast<std::size_t>(n));
+        path = to.starts_with('/') ? std::string(to) : place->folder + "/" + std::string(to);
     }
     return std::nullopt;
 }

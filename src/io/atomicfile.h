@@ -29,8 +29,9 @@ enum class Existing {
     // it names, which is replaced in its own folder; a link to nothing is refused, so that no
     // file is created elsewhere. A character device or a FIFO (/dev/null, a pipe) is written
     // directly, never replaced, and so is an open descriptor of the process named by path
-    // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): at its position and in its append
-    // mode, whatever it is open on, as a shell's redirection writes it.
+    // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, a link to one of them, however the
+    // path reaches it): at its position and in its append mode, whatever it is open on, as a
+    // shell's redirection writes it.
     FollowLinks,
     // A file in a folder the program writes into (the batch's books and summary, the report
     // file): only a regular file is replaced. A link, a device, a FIFO or a folder in its place
@@ -96,8 +97,7 @@ Status writeFile(const FileTarget& target, std::string_view bytes);
 
 // From now on SIGINT, SIGTERM and SIGHUP remove the named temporaries of the files being
 // written, then end the program as the signal would (status 130, 143 or 129 in a shell). A
-// signal the program was started with ignored stays ignored. For a program's main(); the
-// windows keep the default.
+// signal the program was started with ignored stays ignored. For a program's main().
 void removeTemporariesOnSignals();
 
 } // namespace varkel::io

@@ -34,6 +34,8 @@ std::string systemErrorText(int error) {
         return "不能跨文件系统移动";
     case EBUSY:
         return "设备或文件正忙";
+    case EAGAIN:
+        return "系统资源暂时不足";
     default:
         return "系统错误 " + std::to_string(error);
     }

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -357,6 +358,57 @@ TEST(BatchFiles, ABatchKilledAtAnyCallLeavesEveryBookUnderItsNameWhole) {
             EXPECT_GT(killed, int(2 * rows)) << "each book is written and named";
         }
     }
+}
+
+// The system may give fewer threads than --jobs asks for (a limit on the user's processes):
+// the batch goes on with those it has, writes the same files as ever and says so; given none,
+// it is refused in words of its own and writes nothing, rather than ending in the library's
+// English with status 134. As root the child becomes a user of its own, whom no other process
+// counts against, so that the limit gives it a known number of threads.
+TEST(BatchFiles, FewerThreadsThanAskedGiveTheSameFilesAndNoneRefuseTheBatch) {
+    constexpr std::size_t rows = 30;
+    constexpr unsigned jobs = 8;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    put(dir.file("t.csv"), tableOf(rows));
+    ASSERT_EQ(batch(dir.file("t.csv"), dir.file("whole"), 1).outcome.status, exitOk);
+    const bool root = ::geteuid() == 0;
+    // The batch's status in a child that may start this many threads beside itself.
+    const auto limited = [&](rlim_t threads, const std::string& name) {
+        return testing_files::inChild([&] {
+            if (root && (::setgid(54321) != 0 || ::setuid(54321) != 0)) return 100;
+            const rlim_t limit = root ? 1 + threads : 0;
+            const rlimit r{limit, limit};
+            if (::setrlimit(RLIMIT_NPROC, &r) != 0) return 101;
+            Batched b;
+            try {
+                b = batch(dir.file("t.csv"), dir.file(name), jobs);
+            } catch (...) { // must not reach the test's own frames in the child
+                return 102;
+            }
+            std::string messages;
+            for (const std::string& m : b.messages)
+                messages += m + "\n";
+            put(dir.file(name + ".messages"), messages);
+            return b.outcome.status;
+        });
+    };
+    const int none = limited(0, "none");
+    ASSERT_TRUE(WIFEXITED(none)) << none;
+    EXPECT_EQ(WEXITSTATUS(none), exitWriteFailed);
+    EXPECT_EQ(readAll(dir.file("none.messages")),
+              "无法开始批量计算：不能创建线程（系统资源暂时不足）\n");
+    EXPECT_EQ(namesIn(dir.file("none")), Names{});
+    if (!root) GTEST_SKIP() << "a known number of threads needs a user of the test's own (root)";
+    const int three = limited(3, "three");
+    ASSERT_TRUE(WIFEXITED(three)) << three;
+    EXPECT_EQ(WEXITSTATUS(three), exitOk);
+    EXPECT_EQ(readAll(dir.file("three.messages")),
+              "注意：--jobs 8 只能创建 3 个线程（系统资源暂时不足），按 3 个线程计算\n");
+    EXPECT_EQ(namesIn(dir.file("three")), namesIn(dir.file("whole")));
+    for (const std::string& name : namesIn(dir.file("whole")))
+        EXPECT_TRUE(readAll(dir.file("three/" + name)) == readAll(dir.file("whole/" + name)))
+            << name;
 }
 
 TEST(BatchIds, TheRegisterHoldsFewBytesPerId) {

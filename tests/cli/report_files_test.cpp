@@ -98,6 +98,13 @@ TEST(ReportFiles, NoOutputDestroysWhatTheUserHad) {
          "$R -o /dev/stderr --date D 2>> f && $R -o /proc/self/fd/1 --date D >> f",
          0,
          {{"f", "x" + book() + book()}}},
+        {"-o standard output spelt otherwise, or reached through a link",
+         {{"f", "x"}},
+         "ln -s /dev/stdout so && $R -o so --date D >> f && "
+         "$R -o /proc/self/../self/fd/1 --date D >> f && "
+         "(cd /dev && \"$R\" -o stdout --date D) >> f && rm so",
+         0,
+         {{"f", "x" + book() + book() + book()}}},
         {"-o /dev/fd/3 opened by the shell",
          {{"f", "0123456789"}},
          "$R -o /dev/fd/3 --date D 3<> f",

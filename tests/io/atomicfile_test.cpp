@@ -92,7 +92,7 @@ TEST(WriteFile, FailureNamesThePathAndLeavesTheOldFile) {
              ::chmod(d.c_str(), 0500);
              return d + "/r.tmp";
          },
-         "没有权限", true},
+         "没有访问权限", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,6 +434,52 @@ TEST(WriteFile, AnOpenDescriptorNamedByPathIsWrittenAsItStands) {
     for (const int fd : {appending, writing, reading})
         ::close(fd);
     EXPECT_EQ(readAll(file), "hebook\nook\nbook\nbook\n");
+}
+
+// A descriptor is known by where the path leads, not by how it is spelt: through "..", a
+// thread's folder, a link of the user's or a folder reached through a link, it is still
+// appended to, and the file it is open on is never replaced.
+TEST(WriteFile, ADescriptorIsKnownByWhereThePathLeadsNotByItsSpelling) {
+    TempDir dir;
+    const std::string file = dir.file("out.txt");
+    put(file, "hello\n");
+    const int appending = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appending, 0);
+    const std::string fd = std::to_string(appending);
+    ASSERT_EQ(::symlink(("/dev/fd/" + fd).c_str(), dir.file("to-fd").c_str()), 0);
+    ASSERT_EQ(::symlink("to-fd", dir.file("to-to-fd").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev", dir.file("dev").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("../to-fd", dir.file("sub/up").c_str()), 0);
+    const std::string paths[] = {
+        "/proc/self/../self/fd/" + fd,
+        "/proc/self/fd/../fd/" + fd,
+        "/proc/self/task/../fd/" + fd,
+        "/proc/self/task/" + std::to_string(::gettid()) + "/fd/" + fd,
+        "/dev/fd/../fd/" + fd,
+        dir.file("to-fd"),
+        dir.file("to-to-fd"),
+        dir.file("sub/up"),
+        dir.file("dev/fd/" + fd),
+    };
+    ino_t inode = 0;
+    {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        inode = st.st_ino;
+    }
+    std::string expected = "hello\n";
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(landingOf(path)) << "a descriptor is no file to compare";
+        ASSERT_TRUE(writeUserFile(path, "book\n").ok());
+        expected += "book\n";
+        EXPECT_EQ(readAll(file), expected);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino, inode) << "the file was replaced";
+    }
+    ::close(appending);
 }
 
 // No output replaces a file being read, whatever path leads to it: the same name, a link to it,

@@ -26,6 +26,7 @@ TEST(SystemErrorText, EachCommonErrnoHasItsOwnChineseText) {
         {ELOOP, "符号链接层数太多"},
         {EXDEV, "不能跨文件系统移动"},
         {EBUSY, "设备或文件正忙"},
+        {EAGAIN, "系统资源暂时不足"},
         {ENOTCONN, "系统错误 107"},
         {0, "系统错误 0"},
     };
