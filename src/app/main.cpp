@@ -5,6 +5,7 @@
 #include "app/resources.h"
 #include "app/startupprobe.h"
 #include "app/translations.h"
+#include "io/atomicfile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,6 +64,9 @@ int main(int argc, char* argv[]) {
     sinceStart.start();
     if (argc > 1)
         if (const int status = answerOption(argv[1]); status >= 0) return status;
+    // Ctrl-C, a kill or a closed terminal during a save removes the save's named temporary
+    // before the program ends, as it does for varkel-report.
+    varkel::io::removeTemporariesOnSignals();
     // The menu bar belongs in the window, whose controls are placed below it; a desktop's global
     // menu would also have the start ask the session bus for it.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -1,8 +1,7 @@
 #include "app/verdict_strip.h"
 
 #include "app/twips.h"
-#include "calc/summary.h"
-#include "numbers/quantity.h"
+#include "run/glance.h"
 
 #include <QLabel>
 
@@ -26,95 +25,15 @@ constexpr int columnWidth = 4920;
 const QColor sufficient(0, 128, 0);
 const QColor insufficient(192, 0, 0);
 
-// A verdict's words: the colour only repeats them.
-enum class Tone { Plain, Sufficient, Insufficient };
-
-void say(QLabel* label, const QString& text, Tone tone) {
+// A line's words, in the colour of its standing: the colour only repeats them.
+void say(QLabel* label, const QString& text, Standing standing) {
     QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, tone == Tone::Sufficient     ? sufficient
-                                           : tone == Tone::Insufficient ? insufficient
-                                                                        : QColor(Qt::black));
+    colours.setColor(QPalette::WindowText, standing == Standing::Passes  ? sufficient
+                                           : standing == Standing::Fails ? insufficient
+                                                                         : QColor(Qt::black));
     label->setPalette(colours);
     label->setText(text);
     label->setToolTip(text);
-}
-
-// A compared check: its verdict, then the figures the book compares, with the sign that holds.
-void sayCheck(QLabel* label, const QString& check, Verdict v, const QString& ifSufficient,
-              const QString& ifInsufficient) {
-    switch (v) {
-    case Verdict::Sufficient:
-        return say(label, check + QStringLiteral(" 满足：") + ifSufficient, Tone::Sufficient);
-    case Verdict::Insufficient:
-        return say(label, check + QStringLiteral(" 不满足：") + ifInsufficient, Tone::Insufficient);
-    case Verdict::NotNeeded:
-        return say(label, check + QStringLiteral(" 不需验算"), Tone::Plain);
-    case Verdict::NoColumns:
-        return say(label, check + QStringLiteral(" 不需验算（无支柱）"), Tone::Plain);
-    case Verdict::None:
-        break;
-    }
-    say(label, check + QStringLiteral(" 无结论"), Tone::Plain);
-}
-
-QString trimmed(const std::string& text) {
-    return qstr(text).trimmed();
-}
-
-QString wallLine(const char* wall, const WallSummary& w) {
-    const QString name = QString::fromUtf8(wall);
-    if (w.refersToH) return name + QStringLiteral(" 同H边");
-    if (!w.largest) return name + QStringLiteral(" 不计算弯矩");
-    QString line = name + QStringLiteral(" 最大弯矩 %1 = %2 kN·m")
-                              .arg(qstr(w.largest->name), trimmed(w.largest->value.text));
-    if (w.wallCase) line += QStringLiteral("（%1）").arg(qstr(wallCaseText(*w.wallCase)));
-    return line;
-}
-
-// Section 六 at a glance: its worst verdict with the wall, direction and face it stands at; when
-// every face suffices, the face whose crack is the widest (the first of equal ones).
-QString sectionSixLine(const design::SectionSix& six, Tone& tone) {
-    const std::optional<design::FaceVerdict> worst = design::worstVerdict(six);
-    if (!worst) {
-        tone = Tone::Plain;
-        return QStringLiteral("配筋及裂缝 不计算");
-    }
-    const auto crackOf = [](const design::FaceDesign& f) -> const design::Figure* {
-        const design::Trial* t = f.design.chosen();
-        return t && t->crack ? &t->crack->wmax : nullptr;
-    };
-    design::Wall wall = worst->wall;
-    design::Direction direction = worst->direction;
-    design::Face face = worst->face;
-    const design::FaceDesign* shown = worst->design;
-    if (worst->outcome == design::Outcome::Satisfied) {
-        for (design::Wall w : {design::Wall::H, design::Wall::B}) {
-            const design::WallDesign& d = six.wall(w);
-            if (d.kind != design::WallDesign::Kind::Designed) continue;
-            for (const design::WallDirection& dir : d.directions)
-                for (const design::FaceDesign& f : dir.faces) {
-                    const design::Figure* crack = crackOf(f);
-                    const design::Figure* widest = crackOf(*shown);
-                    if (crack && (!widest || crack->value > widest->value)) {
-                        wall = w;
-                        direction = dir.direction;
-                        face = f.face;
-                        shown = &f;
-                    }
-                }
-        }
-    }
-    QString where = QStringLiteral("%1 %2 %3")
-                        .arg(qstr(design::wallName(wall)), qstr(design::directionName(direction)),
-                             qstr(design::faceName(face)));
-    if (worst->outcome == design::Outcome::TooThin) where += QStringLiteral(" 壁厚不足");
-    if (const design::Figure* crack = crackOf(*shown))
-        where += QStringLiteral(" wmax = %1 mm").arg(qstr(crack->text));
-    const bool satisfied = worst->outcome == design::Outcome::Satisfied;
-    tone = satisfied ? Tone::Sufficient : Tone::Insufficient;
-    return (satisfied ? QStringLiteral("配筋及裂缝 满足：最不利 ")
-                      : QStringLiteral("配筋及裂缝 不满足：")) +
-           where;
 }
 
 } // namespace
@@ -150,44 +69,36 @@ QLabel* VerdictStrip::label(const char* name, QRect place) {
 }
 
 void VerdictStrip::showRun(const RunOutput& run, const Fields& typed) {
-    const Summary& s = run.summary;
     refusal_->hide();
-    const QString R = trimmed(run.fields.R);
-    sayCheck(checks_[0], QStringLiteral("地基承载力"), s.bearing,
-             QStringLiteral("R0 = %1 < R = %2 kPa").arg(s.R0).arg(R),
-             QStringLiteral("R0 = %1 ≥ R = %2 kPa").arg(s.R0).arg(R));
-    const QString KfFw = qstr(numberText(s.antiFloating.KfFw));
-    sayCheck(checks_[1], QStringLiteral("整体抗浮"), s.antiFloating.overall,
-             QStringLiteral("Fk = %1 > Kf·Fw = %2 kN").arg(s.Fk).arg(KfFw),
-             QStringLiteral("Fk = %1 ≤ Kf·Fw = %2 kN").arg(s.Fk).arg(KfFw));
-    sayCheck(checks_[2], QStringLiteral("局部抗浮"), s.antiFloating.local,
-             QStringLiteral("G1 = %1 > Fw1 = %2 kN/m²").arg(s.G1).arg(s.Fw1),
-             QStringLiteral("G1 = %1 ≤ Fw1 = %2 kN/m²").arg(s.G1).arg(s.Fw1));
-    say(walls_[0], wallLine("H边", s.walls.H), Tone::Plain);
-    say(walls_[1], wallLine("B边", s.walls.B), Tone::Plain);
-    if (run.sectionSix) {
-        Tone tone = Tone::Plain;
-        const QString line = sectionSixLine(*run.sectionSix, tone);
-        say(sectionSix_, line, tone);
-    } else {
-        say(sectionSix_, QString(), Tone::Plain);
-    }
+    // Each label once: section 六's stays empty when the book does not include the section.
+    const GlanceLine* placed[6] = {};
     QStringList notes;
-    if (run.fields.Hw != typed.Hw)
-        notes << QStringLiteral("池内水位按池深 H0 = %1 mm 计算").arg(trimmed(run.fields.H0));
-    if (run.fields.n1 != typed.n1)
-        notes
-            << QStringLiteral("开口水池按无支柱计算（支柱数 n1 = %1）").arg(trimmed(run.fields.n1));
-    say(note_, notes.join(QStringLiteral("；")), Tone::Plain);
-    for (QLabel* l : {checks_[0], checks_[1], checks_[2], walls_[0], walls_[1], sectionSix_})
-        l->show();
+    const std::vector<GlanceLine> lines = glance(run, typed);
+    for (const GlanceLine& line : lines) {
+        if (line.topic == GlanceTopic::Note)
+            notes << qstr(line.words);
+        else
+            placed[static_cast<std::size_t>(line.topic)] = &line;
+    }
+    // In the order of the topics.
+    static_assert(int(GlanceTopic::SectionSix) == 5 && int(GlanceTopic::Note) == 6);
+    QLabel* const labels[6] = {checks_[0], checks_[1], checks_[2],
+                               walls_[0],  walls_[1],  sectionSix_};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (placed[i])
+            say(labels[i], qstr(placed[i]->text()), placed[i]->standing);
+        else
+            say(labels[i], QString(), Standing::Informs);
+        labels[i]->show();
+    }
+    say(note_, notes.join(QStringLiteral("；")), Standing::Informs);
 }
 
 void VerdictStrip::showRefusal(const Error& error) {
     for (QLabel* l : {checks_[0], checks_[1], checks_[2], walls_[0], walls_[1], sectionSix_})
         l->hide();
-    say(refusal_, QString::fromStdString(error.message), Tone::Insufficient);
-    say(note_, QString(), Tone::Plain);
+    say(refusal_, QString::fromStdString(error.message), Standing::Fails);
+    say(note_, QString(), Standing::Informs);
     refusal_->show();
 }
 

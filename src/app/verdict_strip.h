@@ -18,9 +18,9 @@ class VerdictStrip final : public QFrame {
   public:
     explicit VerdictStrip(QWidget* parent);
 
-    // The run's verdicts: 地基承载力 with R0 against R, 整体抗浮 and 局部抗浮, each wall's largest
-    // moment, section 六's worst verdict when the book has the section; and a note when the run
-    // takes other texts than those typed (Hw, and n1 of an open pool).
+    // The run at a glance (run/glance.h): 地基承载力 with R0 against R, 整体抗浮 and 局部抗浮,
+    // each wall's largest moment, section 六's worst verdict when the book has the section; and
+    // a note when the run takes other texts than those typed (Hw, and n1 of an open pool).
     void showRun(const RunOutput& run, const Fields& typed);
     // The message of a run that was refused, in place of the verdicts.
     void showRefusal(const Error& error);

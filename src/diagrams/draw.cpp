@@ -125,13 +125,19 @@ void horizontalLabel(Canvas& c, const StripMoment& m, int x, int axis, int offse
 }
 
 // A label beside the curve's point (verticalAxis + offset, y), its second line above it
-// (outward -1) or below (1).
+// (outward -1) or below (1). One too wide for the room beyond the point (a moment of seven
+// digits) stands across the wall instead, where the curve does not reach near that point:
+// pushed back into the panel it would lie over the curve and hide it.
 void verticalLabel(Canvas& c, const StripMoment& m, int y, int offset, int baseline, int outward) {
     const int width = std::max(Canvas::textWidth(label(m)), Canvas::textWidth(faceMark(m)) + 1);
     const int reach = std::max(std::abs(offset), halfWall) + labelGap;
-    const int left = offset >= 0 ? verticalAxis + reach : verticalAxis - reach - width;
-    drawLabel(c, m, std::clamp(left, verticalLeft + 4, c.width() - 4 - width), baseline, outward,
-              verticalAxis + offset, y);
+    const int leftmost = verticalLeft + 4, rightmost = c.width() - 4 - width;
+    int left = offset >= 0 ? verticalAxis + reach : verticalAxis - reach - width;
+    if (left < leftmost || left > rightmost)
+        left = offset >= 0 ? verticalAxis - halfWall - labelGap - width
+                           : verticalAxis + halfWall + labelGap;
+    drawLabel(c, m, std::clamp(left, leftmost, rightmost), baseline, outward, verticalAxis + offset,
+              y);
 }
 
 // The wall in plan between the walls beside it, which hold the strip at its corners.

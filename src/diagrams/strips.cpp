@@ -134,12 +134,15 @@ void markFaces(Diagram& d, const design::WallDesign& wall) {
 }
 
 void addWall(std::vector<Diagram>& out, Wall wall, const WallMoments& w, const RunOutput& run) {
-    if (w.refersToH) {
+    // A B wall the book refers to an H wall without moments (an open pool's deep walls) has
+    // none either: a note sending the reader to the H wall's diagrams would send them to none.
+    const WallMoments& H = run.moments.H;
+    if (w.refersToH && !H.noMoments && momentCase(H, run.fields)) {
         out.push_back({Diagram::Kind::RefersToH, wall, external, {}, {}});
         return;
     }
     const std::optional<MomentCase> c = momentCase(w, run.fields);
-    if (w.noMoments || !c) {
+    if (w.refersToH || w.noMoments || !c) {
         out.push_back({Diagram::Kind::NoMoments, wall, external, {}, {}});
         return;
     }

@@ -107,8 +107,7 @@ Status writeFile(const FileTarget& target, std::string_view bytes);
 
 // From now on SIGINT, SIGTERM and SIGHUP remove the named temporaries of the files being
 // written, then end the program as the signal would (status 130, 143 or 129 in a shell). A
-// signal the program was started with ignored stays ignored. For a program's main(); the
-// windows keep the default.
+// signal the program was started with ignored stays ignored. For a program's main().
 void removeTemporariesOnSignals();
 
 } // namespace varkel::io

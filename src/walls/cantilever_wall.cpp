@@ -75,6 +75,7 @@ constexpr LinesItem<CantileverWall> V{
         },
 };
 
+// The force with which the top slab holds the wall's top.
 constexpr LinesItem<CantileverWall> QA{
     .symbol = "QA",
     .slot = &Cantilever::QA,
@@ -92,7 +93,8 @@ constexpr LinesItem<CantileverWall> QA{
         },
 };
 
-// The height of the largest span moment above the bottom.
+// How far below the wall's top the largest span moment stands, where the shear QA - Pt2·y -
+// Pt0·y²/(2·H0) is nought. (The water's largest, Mw1, stands Yw above the bottom.)
 constexpr LinesItem<CantileverWall> Y0{
     .symbol = "Y0",
     .slot = &Cantilever::Y0,

@@ -55,6 +55,10 @@ EMSCRIPTEN_KEEPALIVE void varkel_run(const char* request, std::size_t size) {
     give(page.run(bytes(request, size)));
 }
 
+EMSCRIPTEN_KEEPALIVE void varkel_choose_pair(const char* request, std::size_t size) {
+    give(page.choosePair(bytes(request, size)));
+}
+
 EMSCRIPTEN_KEEPALIVE void varkel_file() {
     give(page.file());
 }

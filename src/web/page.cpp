@@ -1,15 +1,13 @@
 #include "web/page.h"
 
 #include "calc/fields.h"
-#include "calc/summary.h"
-#include "design/section_six.h"
 #include "design/settings.h"
 #include "diagrams/pictures.h"
 #include "io/datetext.h"
 #include "io/encoding.h"
 #include "io/project.h"
 #include "io/rtf.h"
-#include "numbers/quantity.h"
+#include "run/glance.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,121 +102,39 @@ json refusal(const Error& e) {
     return {{"ok", false}, {"error", errorObject(e)}};
 }
 
-// A fixed-width text without its padding, as the figure reads in the book.
-std::string shown(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-// One verdict of the line at the top, in the words of the input window's strip: what is
-// checked, its verdict, the figures it rests on; pass is empty for a verdict that compares
-// nothing.
-json verdict(std::string_view label, std::string_view text, std::optional<bool> pass,
-             std::string detail = {}) {
-    json v = {{"label", label}, {"verdict", text}, {"detail", std::move(detail)}};
-    v["pass"] = pass ? json(*pass) : json(nullptr);
-    return v;
-}
-
-// A compared check, with the sign that holds between its figures.
-json check(std::string_view label, Verdict v, const std::string& ifSufficient,
-           const std::string& ifInsufficient) {
-    switch (v) {
-    case Verdict::Sufficient:
-        return verdict(label, "满足", true, ifSufficient);
-    case Verdict::Insufficient:
-        return verdict(label, "不满足", false, ifInsufficient);
-    case Verdict::NotNeeded:
-        return verdict(label, "不需验算", std::nullopt);
-    case Verdict::NoColumns:
-        return verdict(label, "不需验算", std::nullopt, "无支柱");
-    case Verdict::None:
-        break;
-    }
-    return verdict(label, "无结论", std::nullopt);
-}
-
-json wallVerdict(std::string_view label, const WallSummary& w) {
-    if (w.refersToH) return verdict(label, "同H边", std::nullopt);
-    if (!w.largest) return verdict(label, "不计算弯矩", std::nullopt);
-    std::string detail = w.wallCase ? std::string(wallCaseText(*w.wallCase)) : "";
-    return verdict(label,
-                   "最大弯矩 " + std::string(w.largest->name) + " = " +
-                       shown(w.largest->value.text) + " kN·m",
-                   std::nullopt, std::move(detail));
-}
-
-// Section 六 at a glance: its worst verdict with the wall, direction and face it stands at; when
-// every face suffices, the face whose crack is the widest (the first of equal ones).
-json designVerdict(const design::SectionSix& six) {
-    const std::optional<design::FaceVerdict> worst = design::worstVerdict(six);
-    if (!worst) return verdict("配筋及裂缝", "不计算", std::nullopt);
-    const auto crackOf = [](const design::FaceDesign& f) -> const design::Figure* {
-        const design::Trial* t = f.design.chosen();
-        return t && t->crack ? &t->crack->wmax : nullptr;
-    };
-    design::Wall wall = worst->wall;
-    design::Direction direction = worst->direction;
-    design::Face face = worst->face;
-    const design::FaceDesign* at = worst->design;
-    const bool satisfied = worst->outcome == design::Outcome::Satisfied;
-    if (satisfied)
-        for (design::Wall w : {design::Wall::H, design::Wall::B}) {
-            const design::WallDesign& d = six.wall(w);
-            if (d.kind != design::WallDesign::Kind::Designed) continue;
-            for (const design::WallDirection& dir : d.directions)
-                for (const design::FaceDesign& f : dir.faces) {
-                    const design::Figure* crack = crackOf(f);
-                    const design::Figure* widest = crackOf(*at);
-                    if (crack && (!widest || crack->value > widest->value)) {
-                        wall = w;
-                        direction = dir.direction;
-                        face = f.face;
-                        at = &f;
-                    }
-                }
+// The run at a glance, in the words of the input window's strip: the verdicts line's entries
+// (what is checked, its verdict, what it rests on; pass null for words that compare nothing),
+// and the notes on the texts the run took in place of those typed.
+std::pair<json, json> glanceJson(const RunOutput& run, const Fields& typed) {
+    json verdicts = json::array(), notes = json::array();
+    for (GlanceLine& line : glance(run, typed)) {
+        if (line.topic == GlanceTopic::Note) {
+            notes.push_back(std::move(line.words));
+            continue;
         }
-    std::string where = std::string(design::wallName(wall)) + " " +
-                        std::string(design::directionName(direction)) + " " +
-                        std::string(design::faceName(face));
-    if (worst->outcome == design::Outcome::TooThin) where += " 壁厚不足";
-    if (const design::Figure* crack = crackOf(*at)) where += " wmax = " + crack->text + " mm";
-    return verdict("配筋及裂缝", satisfied ? "满足" : "不满足", satisfied,
-                   (satisfied ? "最不利 " : "") + where);
-}
-
-json verdicts(const RunOutput& run) {
-    const Summary& s = run.summary;
-    const AntiFloatingResult& af = s.antiFloating;
-    const std::string R = shown(run.fields.R), R0 = std::to_string(s.R0);
-    const std::string Fk = std::to_string(s.Fk), KfFw = numberText(af.KfFw);
-    const std::string G1 = std::to_string(s.G1), Fw1 = std::to_string(s.Fw1);
-    json list = json::array();
-    list.push_back(check("地基承载力", s.bearing, "R0 = " + R0 + " < R = " + R + " kPa",
-                         "R0 = " + R0 + " ≥ R = " + R + " kPa"));
-    list.push_back(check("整体抗浮", af.overall, "Fk = " + Fk + " > Kf·Fw = " + KfFw + " kN",
-                         "Fk = " + Fk + " ≤ Kf·Fw = " + KfFw + " kN"));
-    list.push_back(check("局部抗浮", af.local, "G1 = " + G1 + " > Fw1 = " + Fw1 + " kN/m²",
-                         "G1 = " + G1 + " ≤ Fw1 = " + Fw1 + " kN/m²"));
-    list.push_back(wallVerdict("H边", s.walls.H));
-    list.push_back(wallVerdict("B边", s.walls.B));
-    if (run.sectionSix) list.push_back(designVerdict(*run.sectionSix));
-    return list;
-}
-
-// Where the run took other texts than those typed.
-json notes(const RunOutput& run, const Fields& typed) {
-    json list = json::array();
-    if (run.fields.Hw != typed.Hw)
-        list.push_back("池内水位按池深 H0 = " + shown(run.fields.H0) + " mm 计算");
-    if (run.fields.n1 != typed.n1)
-        list.push_back("开口水池按无支柱计算（支柱数 n1 = " + shown(run.fields.n1) + "）");
-    return list;
+        json v = {{"label", line.label},
+                  {"verdict", std::move(line.words)},
+                  {"detail", std::move(line.detail)}};
+        v["pass"] = line.standing == Standing::Informs ? json(nullptr)
+                                                       : json(line.standing == Standing::Passes);
+        verdicts.push_back(std::move(v));
+    }
+    return {std::move(verdicts), std::move(notes)};
 }
 
 json fileJson(const io::InputDocument& doc) {
     return {{"name", doc.name()}, {"modified", doc.isModified()}};
+}
+
+// The option pairs by the names the page gives them.
+constexpr std::pair<std::string_view, io::OptionPair> pairNames[] = {
+    {"columns", io::OptionPair::Columns}, {"groundWater", io::OptionPair::GroundWater}};
+
+json pairsJson(const io::InputDocument& doc) {
+    json out = json::object();
+    for (const auto& [name, pair] : pairNames)
+        out[std::string(name)] = doc.isPairOn(pair);
+    return out;
 }
 
 void putNumber(std::string& out, std::size_t n) {
@@ -287,14 +203,40 @@ std::string Page::run(std::string_view request) {
     RunResult r = runCalculation(doc_.fields(), *date, doc_.runOptions());
     if (!r) return refused(r.error());
     const std::vector<std::string> lines = r->lines();
+    auto [verdicts, notes] = glanceJson(*r, doc_.fields());
     json reply = {{"ok", true},
                   {"lines", lines},
-                  {"verdicts", verdicts(*r)},
-                  {"notes", notes(*r, doc_.fields())},
+                  {"verdicts", std::move(verdicts)},
+                  {"notes", std::move(notes)},
                   {"landscape", io::rtfPage(lines, io::RtfFont{}).landscape},
                   {"file", fileJson(doc_)}};
     run_ = std::move(r);
     return reply.dump();
+}
+
+std::string Page::choosePair(std::string_view request) {
+    Result<json> j = parse(request);
+    if (!j) return refusal(j.error()).dump();
+    const auto name = j->find("pair");
+    const io::OptionPair* pair = nullptr;
+    if (name != j->end() && name->is_string())
+        for (const auto& [n, p] : pairNames)
+            if (n == name->get<std::string>()) pair = &p;
+    if (!pair) return refusal(badRequest("pair 不是 columns 或 groundWater")).dump();
+    const auto on = j->find("on");
+    if (on == j->end() || !on->is_boolean()) return refusal(badRequest("on 不是布尔值")).dump();
+    // The texts shown first, so that off keeps those typed since the last run.
+    Result<io::InputTexts> texts = pageTexts(*j, doc_.texts());
+    if (!texts) return refusal(texts.error()).dump();
+    doc_.setFields(texts->fields);
+    doc_.setDesign(texts->design);
+    doc_.setProject(texts->project);
+    doc_.setPairOn(*pair, on->get<bool>());
+    return json{{"ok", true},
+                {"fields", textsJson(fieldTable(), doc_.fields(), &FieldInfo::text)},
+                {"pairs", pairsJson(doc_)},
+                {"file", fileJson(doc_)}}
+        .dump();
 }
 
 std::string Page::file() const {
@@ -339,9 +281,7 @@ std::string Page::open(std::string_view bytes, std::string name) {
                   {"settings", textsJson(design::settingTable(), t.design.settings,
                                          &design::SettingInfo::text)},
                   {"project", textsJson(io::projectTexts(), t.project, &io::ProjectText::member)},
-                  {"pairs",
-                   {{"columns", doc_.isPairOn(io::OptionPair::Columns)},
-                    {"groundWater", doc_.isPairOn(io::OptionPair::GroundWater)}}},
+                  {"pairs", pairsJson(doc_)},
                   {"notes", doc_.openNotes()},
                   {"file", fileJson(doc_)}};
     return reply.dump();

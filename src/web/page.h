@@ -31,6 +31,13 @@ class Page {
     // follow are this run's, and are refused after a refused run.
     std::string run(std::string_view request);
 
+    // 有/无 or 是/否 chosen: {"pair": "columns" or "groundWater", "on": bool, and the texts the
+    // page shows, as run takes them}. Off puts "0" in both fields of the pair, keeping the texts
+    // they had; on gives them back, as the input window does. Answers {"ok": true, "fields":
+    // {NAME: TEXT, ...}, "pairs": {"columns": on, "groundWater": on}, "file": {...}} or {"ok":
+    // false, "error": {...}}; the run that shows the new texts is the page's next.
+    std::string choosePair(std::string_view request);
+
     // {"name": the file's name or "", "modified": bool}.
     std::string file() const;
 

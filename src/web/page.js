@@ -52,7 +52,8 @@
         [['groundWater'], ['Hd', 'Kf']],
     ];
     // The option pairs: 无 and 否 put "0" in both fields of the pair and lock them; 有 and 是
-    // only unlock them.
+    // unlock them and give them back the texts they had. The core's document keeps those texts,
+    // as the window's does.
     const pairs = [
         { name: 'columns', label: '支柱', on: '有', off: '无', fields: ['n1', 'a1'] },
         { name: 'groundWater', label: '地下水位高于底板', on: '是', off: '否', fields: ['Hd', 'Kf'] },
@@ -262,21 +263,28 @@
             wrap.append(caption, choices);
             form.append(wrap);
             state.pairs.set(pair.name, radios);
-            const [first, second] = pair.fields.map((n) => state.fields.get(n));
-            radios.on.addEventListener('change', () => {
-                first.disabled = second.disabled = false;
-                edited();
-            });
-            radios.off.addEventListener('change', () => {
-                for (const input of [first, second]) {
-                    input.value = '0';
-                    input.disabled = true;
-                }
-                edited();
-            });
+            radios.on.addEventListener('change', () => choosePair(pair, true));
+            radios.off.addEventListener('change', () => choosePair(pair, false));
         }
         form.addEventListener('input', edited);
         form.addEventListener('submit', (e) => e.preventDefault());
+    }
+
+    // The document switches the pair over the texts shown (typed since the last run too) and
+    // gives the pair's fields their texts; the next run shows their book.
+    function choosePair(pair, on) {
+        const request = choice();
+        request.pair = pair.name;
+        request.on = on;
+        const answer = state.core.json('choose_pair', encoder.encode(JSON.stringify(request)));
+        if (!answer.ok) return notice(answer.error.message);
+        for (const name of pair.fields) {
+            const input = state.fields.get(name);
+            input.value = answer.fields[name];
+            input.disabled = !answer.pairs[pair.name];
+        }
+        showFile(answer.file);
+        edited();
     }
 
     function rowOf(container, id, caption, control, hint) {

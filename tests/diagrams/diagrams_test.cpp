@@ -104,7 +104,13 @@ TEST(MomentDiagrams, DrawEveryMomentOfEveryGoldenBookAsItIsPrinted) {
         const std::string name = caseName(args);
         EXPECT_EQ(drawnMoments(diagrams, Wall::H), printedMoments(book.H)) << name;
         EXPECT_EQ(drawnMoments(diagrams, Wall::B), printedMoments(book.B)) << name;
-        EXPECT_EQ(noteKind(diagrams, Wall::B) == Diagram::Kind::RefersToH, book.B.refersToH)
+        // A B wall that the book refers to the H wall is sent to the H wall's diagrams, or,
+        // when the H wall has none, has none either.
+        EXPECT_EQ(noteKind(diagrams, Wall::B) == Diagram::Kind::RefersToH,
+                  book.B.refersToH && !book.H.moments.empty())
+            << name;
+        EXPECT_EQ(noteKind(diagrams, Wall::B) == Diagram::Kind::NoMoments,
+                  book.B.moments.empty() && (!book.B.refersToH || book.H.moments.empty()))
             << name;
         EXPECT_EQ(noteKind(diagrams, Wall::H) == Diagram::Kind::NoMoments, book.H.moments.empty())
             << name;
@@ -291,6 +297,53 @@ TEST(MomentPictures, AreGrayPngsOfTheirDrawingsTheSameEachTime) {
                           std::ios::binary)
                 << pictures[i].png;
         }
+    }
+}
+
+// A vertical strip's moment whose label is wider than the room beyond its point on the curve
+// (a pool near the fields' bounds prints moments of seven digits): the label stands clear of the
+// curve, across the wall from it, rather than over it. The same strip with that moment's text
+// short draws the same curve, wall, fill and other label, so wherever the wide label darkens
+// the picture, the picture with the short one must be blank paper.
+TEST(MomentPictures, SetAVerticalLabelTooWideForItsSideAcrossTheWall) {
+    const struct {
+        const char* name;
+        Ends ends;
+        double support, span;
+        const char *supportText, *spanText;
+        bool wideSupport; // else the span's text is the wide one
+    } cases[] = {
+        {"support to the left", Ends::FixedBottomHeldTop, -2400000, 720000, "-2400000", "720000",
+         true},
+        {"span to the right", Ends::FixedBottomHeldTop, -4000000, 3600000, "-4000000", "3600000",
+         false},
+        {"span to the left", Ends::FixedBottomFreeTop, 240000, -4150000, "240000", "-4150000",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = [&](bool wide) {
+            Strip s;
+            s.direction = Direction::Vertical;
+            s.ends = c.ends;
+            const char* support = wide || !c.wideSupport ? c.supportText : "1";
+            const char* span = wide || c.wideSupport ? c.spanText : "1";
+            s.support = StripMoment{"Mx316w", support, c.support, Position::Support, {}};
+            s.span = StripMoment{"Mx314w", span, c.span, Position::Span, {}};
+            Diagram d;
+            d.vertical.push_back(s);
+            return drawDiagram(d);
+        };
+        const Image wide = drawn(true), narrow = drawn(false);
+        ASSERT_EQ(wide.pixels.size(), narrow.pixels.size());
+        int inked = 0, overDrawing = 0;
+        for (std::size_t i = 0; i < wide.pixels.size(); ++i) {
+            if (wide.pixels[i] >= narrow.pixels[i]) continue;
+            ++inked;
+            if (narrow.pixels[i] != 255) ++overDrawing; // not white
+        }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(overDrawing, 0);
     }
 }
 

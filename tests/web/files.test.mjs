@@ -146,3 +146,47 @@ test('a file that does not read is refused with the desktop\'s message, and the 
     assert.equal(await page.$eval('[name="H"]', (el) => el.value), '7000');
     assert.equal(await page.$eval('#file', (el) => el.textContent), '');
 });
+
+test('an option pair switched off and on again gives its fields back their texts, as the window does', async () => {
+    await reload();
+    const path = join(dir, 'pairs.varkel');
+    const texts = ['n1=4', 'a1=250', 'Hd=800', 'Kf=1.20', ...settingDefaults];
+    assert.equal(report([...texts, '--save-input', path]).status, 0);
+    await openByPicker(path);
+    await typeInto(page, 'a1', '350'); // typed since the file was opened
+    await settled(page);
+    const shown = () =>
+        page.evaluate(() => ({
+            texts: ['n1', 'a1', 'Hd', 'Kf'].map((n) => document.querySelector(`[name="${n}"]`).value),
+            locked: ['n1', 'a1', 'Hd', 'Kf'].map((n) => document.querySelector(`[name="${n}"]`).disabled),
+            file: document.getElementById('file').textContent,
+            book: document.getElementById('book').textContent,
+        }));
+    const choose = async (pair, text) => {
+        await page.click(`[name="${pair}"][value="${text}"]`);
+        await settled(page);
+    };
+    await choose('columns', '无');
+    await choose('groundWater', '否');
+    let now = await shown();
+    assert.deepEqual(now.texts, ['0', '0', '0', '0']);
+    assert.deepEqual(now.locked, [true, true, true, true]);
+    assert.equal(now.file, 'pairs.varkel *');
+    assert.doesNotMatch(now.book, /支 柱 数n1=/);
+    await choose('columns', '有');
+    now = await shown();
+    assert.deepEqual(now.texts, ['4', '350', '0', '0']);
+    assert.deepEqual(now.locked, [false, false, true, true]);
+    assert.match(now.book, /支 柱 数n1=4 +支柱截面尺寸a1 = 350\(mm\)/);
+    await choose('groundWater', '是');
+    now = await shown();
+    assert.deepEqual(now.texts, ['4', '350', '800', '1.20']);
+    assert.deepEqual(now.locked, [false, false, false, false]);
+    assert.match(now.book, /地下水位高于底板Hd=800\(mm\) +抗浮安全系数Kf = 1\.20/);
+    // Back at the file's texts but the one typed: the file is still changed by that one alone.
+    await typeInto(page, 'a1', '250');
+    await settled(page);
+    assert.equal((await shown()).file, 'pairs.varkel');
+    const saved = await files.take(page, () => page.click('#save'));
+    assert.equal(saved.bytes.toString(), readFileSync(path, 'utf8'));
+});

@@ -110,10 +110,12 @@ test('an option pair turns from the keyboard: 无 locks both fields at 0 and Tab
     await page.focus('[name="Hw"]');
     await page.keyboard.press('Tab');
     assert.equal((await focused()).at, 'Hd');
-    // 有 unlocks them; their texts stay 0 until typed.
+    // 有 unlocks them and gives them back the texts they had.
     await page.focus('[name="columns"]:checked');
     await page.keyboard.press('ArrowLeft');
-    assert.deepEqual(await page.$eval('[name="n1"]', (el) => [el.value, el.disabled]), ['0', false]);
+    await settled(page);
+    assert.deepEqual(await page.$eval('[name="n1"]', (el) => [el.value, el.disabled]), ['1', false]);
+    assert.deepEqual(await page.$eval('[name="a1"]', (el) => [el.value, el.disabled]), ['300', false]);
 });
 
 test('the buttons work from the keyboard', async () => {

@@ -147,9 +147,9 @@ TEST(Page, SectionSixVerdictNamesTheWorstFace) {
         const char* verdict;
         bool pass;
     };
-    for (const Case& c : {Case{"design-default", "满足", true},
-                          Case{"design-two-way-crack-trials", "满足", true},
-                          Case{"design-open-too-thin-plain-bars", "不满足", false}}) {
+    for (const Case& c :
+         {Case{"design-default", "满足", true}, Case{"design-two-way-crack-trials", "满足", true},
+          Case{"design-open-too-thin-plain-bars", "不满足", false}}) {
         const testing::GoldenCase g =
             testing::goldenCase(std::string(VARKEL_GOLDEN_DIR) + "/" + c.args + ".args");
         web::Page page;
@@ -244,6 +244,59 @@ TEST(Page, PicturesAreTheBooksMomentDiagrams) {
         at += size;
     }
     EXPECT_EQ(at, bytes->size());
+}
+
+// 无 and 否 put "0" in both fields of their pair, keeping the texts shown (typed since the last
+// run too); 有 and 是 give them back, as the window's document does.
+TEST(Page, AnOptionPairSwitchedOffAndOnGivesItsFieldsBackTheirTexts) {
+    struct Case {
+        const char* pair;
+        const char* fields[2];
+        const char* typed[2];
+    };
+    for (const Case& c : {Case{"columns", {"n1", "a1"}, {"4", "350"}},
+                          Case{"groundWater", {"Hd", "Kf"}, {"800", "1.20"}}}) {
+        web::Page page;
+        ASSERT_TRUE(json::parse(page.run(request({}).dump()))["ok"]);
+        json texts = request({});
+        texts.erase("time");
+        for (int i = 0; i < 2; ++i)
+            texts["fields"][c.fields[i]] = c.typed[i];
+        const auto choose = [&](bool on) {
+            json r = texts;
+            r["pair"] = c.pair;
+            r["on"] = on;
+            return json::parse(page.choosePair(r.dump()));
+        };
+        const json off = choose(false);
+        ASSERT_TRUE(off["ok"]) << off.dump();
+        EXPECT_EQ(off["pairs"][c.pair], false);
+        for (const char* f : c.fields)
+            EXPECT_EQ(off["fields"][f], "0") << c.pair;
+        // Locked, the page sends the fields' "0"s with its texts.
+        for (const char* f : c.fields)
+            texts["fields"][f] = "0";
+        const json on = choose(true);
+        ASSERT_TRUE(on["ok"]) << on.dump();
+        EXPECT_EQ(on["pairs"], json({{"columns", true}, {"groundWater", true}}));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(on["fields"][c.fields[i]], c.typed[i]) << c.pair;
+        EXPECT_EQ(on["fields"]["H"], "3000");
+    }
+
+    // What the script might send wrong is refused; a pair the page names is switched.
+    web::Page page;
+    for (const char* r : {R"({"on": true})", R"({"pair": "walls", "on": true})",
+                          R"({"pair": "columns"})", R"({"pair": "columns", "on": 1})",
+                          R"({"pair": "columns", "on": false, "fields": {"n1": 4}})"}) {
+        const json answer = json::parse(page.choosePair(r));
+        EXPECT_FALSE(answer["ok"]) << r;
+        EXPECT_FALSE(answer["error"]["message"].get<std::string>().empty()) << r;
+    }
+    const json off = json::parse(page.choosePair(R"({"pair": "columns", "on": false})"));
+    EXPECT_EQ(off["fields"]["a1"], "0");
+    EXPECT_EQ(json::parse(page.choosePair(R"({"pair": "columns", "on": true})"))["fields"]["a1"],
+              "300");
 }
 
 // What the script sends wrong is an answer, never a crash.
