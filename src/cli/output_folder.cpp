@@ -63,7 +63,8 @@ OutputFolder::Staged::Staged(const OutputFolder::State* folder, std::string name
 
 OutputFolder::Staged::Staged(Staged&& other) noexcept
     : folder_(other.folder_), name_(std::move(other.name_)),
-      temporary_(std::exchange(other.temporary_, {})), fd_(std::exchange(other.fd_, -1)) {}
+      temporary_(std::exchange(other.temporary_, {})), fd_(std::exchange(other.fd_, -1)),
+      held_(std::exchange(other.held_, -1)) {}
 
 OutputFolder::Staged& OutputFolder::Staged::operator=(Staged&& other) noexcept {
     if (this != &other) {
@@ -72,6 +73,7 @@ OutputFolder::Staged& OutputFolder::Staged::operator=(Staged&& other) noexcept {
         name_ = std::move(other.name_);
         temporary_ = std::exchange(other.temporary_, {});
         fd_ = std::exchange(other.fd_, -1);
+        held_ = std::exchange(other.held_, -1);
     }
     return *this;
 }
@@ -83,6 +85,7 @@ OutputFolder::Staged::~Staged() {
 void OutputFolder::Staged::drop() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     if (!temporary_.empty()) fileCalls().unlink(folder_->fd, std::exchange(temporary_, {}).c_str());
+    io::releaseTemporaryName(held_);
 }
 
 OutputFolder::OutputFolder(std::unique_ptr<State> state) : s_(std::move(state)) {}
@@ -107,6 +110,9 @@ Result<OutputFolder> OutputFolder::open(const std::string& path, std::size_t unn
             ::setrlimit(RLIMIT_NOFILE, &files);
         }
         s->unnamed = files.rlim_cur >= need && s->takesUnnamedFiles();
+        // Every staged book under a temporary name, or only those replacing a file, one at a
+        // time, can be found by a signal that ends the batch.
+        io::holdRoomForTemporaries(s->unnamed ? 64 : unnamedFiles);
         // The table of descriptors takes its full size now: grown later, while other threads
         // share it, each growth waits for all of them to pass a quiescent point (an RCU grace
         // period), milliseconds at a time.
@@ -136,10 +142,8 @@ Result<OutputFolder::Staged> OutputFolder::stage(std::string_view name,
             return s_->error(name, because(e, "写入"));
         return staged;
     }
-    std::string temporary;
-    const int fd = io::createTemporary(s_->fd, name, temporary);
+    const int fd = io::createHeldTemporary(s_->fd, name, staged.temporary_, staged.held_);
     if (fd < 0) return s_->error(name, because(errno, "创建临时文件"));
-    staged.temporary_ = std::move(temporary);
     int e = io::writeAll(fd, bytes);
     if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
     if (e != 0) return s_->error(name, because(e, "写入"));
@@ -170,6 +174,7 @@ Status OutputFolder::place(Staged& staged) const {
     } else {
         if (fileCalls().rename(fd, staged.temporary_.c_str(), fd, to, RENAME_NOREPLACE) == 0) {
             staged.temporary_.clear();
+            io::releaseTemporaryName(staged.held_);
             return guard.placed = true, Status{};
         }
         const int e = errno;
@@ -184,13 +189,9 @@ Status OutputFolder::place(Staged& staged) const {
     if (staged.fd_ >= 0) {
         if (exists && io::keepOwnerAndMode(staged.fd_, st) != 0)
             return s_->error(staged.name_, because(errno, "设置文件的所有者和权限"));
-        for (int attempt = 0; staged.temporary_.empty(); ++attempt) {
-            const std::string temporary = io::temporaryName(staged.name_);
-            if (s_->link(staged.fd_, temporary.c_str()) == 0)
-                staged.temporary_ = temporary;
-            else if (errno != EEXIST || attempt == 100)
-                return s_->error(staged.name_, because(errno, "命名文件"));
-        }
+        if (io::linkHeldTemporary(staged.fd_, fd, staged.name_, staged.temporary_, staged.held_) !=
+            0)
+            return s_->error(staged.name_, because(errno, "命名文件"));
     } else if (exists && io::keepOwnerAndModeAt(fd, staged.temporary_.c_str(), st) != 0) {
         return s_->error(staged.name_, because(errno, "设置文件的所有者和权限"));
     }
@@ -198,6 +199,7 @@ Status OutputFolder::place(Staged& staged) const {
     if (fileCalls().rename(fd, staged.temporary_.c_str(), fd, to, 0) != 0)
         return s_->error(staged.name_, because(errno, "替换原文件"));
     staged.temporary_.clear();
+    io::releaseTemporaryName(staged.held_);
     guard.placed = true;
     return {};
 }

@@ -58,6 +58,7 @@ class OutputFolder {
         std::string name_;
         std::string temporary_;
         int fd_ = -1;
+        int held_ = -1; // the slot holding temporary_ for a signal to remove
     };
 
     // The bytes in a file of the folder, not yet synced. Safe to call from many threads.

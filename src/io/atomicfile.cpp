@@ -1,5 +1,6 @@
 #include "io/atomicfile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -112,7 +114,8 @@ std::optional<int> namedDescriptor(std::string path) {
 // The temporaries of this process that have a name, for a signal handler to remove: fixed
 // slots in static storage, since a handler may neither take a lock nor allocate.
 struct NamedTemporary {
-    std::atomic<int> folder{-1}; // -1: free; -2: being filled
+    std::atomic<int> folder{-1};   // -1: free; -2: being filled
+    std::atomic<pid_t> creator{0}; // the thread making the file under the name, while it does
     char name[256] = {};
 };
 constexpr std::size_t namedTemporarySlots = 16;
@@ -136,12 +139,81 @@ void releaseName(int& slot) {
     slot = -1;
 }
 
+// The room for the temporaries of a writer of many files at once, beside the fixed slots: made
+// once before its threads start and never freed, since a handler may read it at any moment.
+struct TemporaryRoom {
+    explicit TemporaryRoom(std::size_t n) : count(n), slots(new NamedTemporary[n]) {}
+    const std::size_t count;
+    NamedTemporary* const slots;
+    std::atomic<std::size_t> next{0}; // where the search for a free slot starts
+};
+constexpr std::size_t mostRoomForTemporaries = 16384;
+std::atomic<TemporaryRoom*> temporaryRoom{nullptr};
+// Set by the first ending signal: from then on no temporary of the room is made.
+std::atomic<bool> endingBySignal{false};
+
+pid_t currentThread() {
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+// The room's slot for a name, or -1 when it is full.
+int holdTemporaryName(TemporaryRoom& room, int folder, const std::string& name) {
+    if (name.size() >= sizeof NamedTemporary::name) return -1;
+    const std::size_t start = room.next.fetch_add(1, std::memory_order_relaxed);
+    for (std::size_t k = 0; k < room.count; ++k) {
+        const std::size_t i = (start + k) % room.count;
+        NamedTemporary& t = room.slots[i];
+        int free = -1;
+        if (!t.folder.compare_exchange_strong(free, -2)) continue;
+        std::memcpy(t.name, name.c_str(), name.size() + 1);
+        t.creator.store(currentThread());
+        t.folder.store(folder);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Makes a file under a fresh temporary name through make(name), the name held in the room
+// first: a signal that ends the program meanwhile waits for make to return, then removes the
+// file, and once one has come no file is made. Tried again for a name that is taken.
+template <class Make>
+int makeHeld(int folder, std::string_view name, std::string& temporary, int& slot, Make make) {
+    TemporaryRoom* room = temporaryRoom.load();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string t = temporaryName(name);
+        slot = room ? holdTemporaryName(*room, folder, t) : -1;
+        const int made = endingBySignal.load() ? (errno = EINTR, -1) : make(t.c_str());
+        const int e = errno;
+        if (slot >= 0) room->slots[slot].creator.store(0);
+        if (made >= 0) {
+            temporary = std::move(t);
+            return made;
+        }
+        releaseTemporaryName(slot);
+        errno = e;
+        if (e != EEXIST) return -1;
+    }
+    return -1;
+}
+
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void removeNamedTemporaries(int signal) {
     const int saved = errno;
     for (NamedTemporary& t : namedTemporaries)
         if (const int folder = t.folder.load(); folder >= 0) ::unlinkat(folder, t.name, 0);
+    endingBySignal.store(true);
+    if (const TemporaryRoom* room = temporaryRoom.load()) {
+        const pid_t self = currentThread();
+        for (std::size_t i = 0; i < room->count; ++i) {
+            const NamedTemporary& t = room->slots[i];
+            // Another thread making the file under this name finishes the call first.
+            for (pid_t creator = t.creator.load(); creator != 0 && creator != self;
+                 creator = t.creator.load()) {
+            }
+            if (const int folder = t.folder.load(); folder >= 0) ::unlinkat(folder, t.name, 0);
+        }
+    }
     errno = saved;
     // The handler was reset to the default as it was called: raised again, the signal ends the
     // program as it would have, once this returns.
@@ -400,6 +472,33 @@ Status AtomicFile::commit() {
     if (fileCalls().fsync(s.folder) != 0 && errno != EINVAL)
         return s.error(because(errno, "同步文件夹") + "，新文件已替换原文件");
     return {};
+}
+
+void holdRoomForTemporaries(std::size_t count) {
+    count = std::min(count, mostRoomForTemporaries);
+    const TemporaryRoom* room = temporaryRoom.load();
+    if (count == 0 || (room && room->count >= count)) return;
+    // A smaller room made before stays, unused from now on: a handler may be reading it.
+    temporaryRoom.store(new TemporaryRoom(count));
+}
+
+int createHeldTemporary(int folder, std::string_view name, std::string& temporary, int& slot) {
+    return makeHeld(folder, name, temporary, slot, [folder](const char* t) {
+        return fileCalls().open(folder, t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                0666);
+    });
+}
+
+int linkHeldTemporary(int file, int folder, std::string_view name, std::string& temporary,
+                      int& slot) {
+    return makeHeld(folder, name, temporary, slot,
+                    [file, folder](const char* t) { return linkUnnamed(file, folder, t); });
+}
+
+void releaseTemporaryName(int& slot) {
+    if (const TemporaryRoom* room = temporaryRoom.load(); room && slot >= 0)
+        room->slots[slot].folder.store(-1);
+    slot = -1;
 }
 
 Status writeFile(const FileTarget& target, std::string_view bytes) {

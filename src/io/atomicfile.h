@@ -105,6 +105,20 @@ class AtomicFile {
 // open, write and commit: the whole file at once.
 Status writeFile(const FileTarget& target, std::string_view bytes);
 
+// For a writer of many files at once, from many threads, under temporary names (the batch's
+// books where the file system has no unnamed files): room for that many more names that the
+// ending signals remove (at most 16,384; made once, before the writer's threads start, and kept
+// for the process). A file is made under a fresh temporaryName(name) held there first, so that
+// a signal at any moment finds every temporary there is, also one being made on another
+// thread: created open for writing (its descriptor), or an unnamed file linked there (0); -1
+// with errno set. slot receives the name's place, -1 when the room is full (the name is then
+// only removed by its writer), to give up once the file has its own name or is gone.
+void holdRoomForTemporaries(std::size_t count);
+int createHeldTemporary(int folder, std::string_view name, std::string& temporary, int& slot);
+int linkHeldTemporary(int file, int folder, std::string_view name, std::string& temporary,
+                      int& slot);
+void releaseTemporaryName(int& slot);
+
 // From now on SIGINT, SIGTERM and SIGHUP remove the named temporaries of the files being
 // written, then end the program as the signal would (status 130, 143 or 129 in a shell). A
 // signal the program was started with ignored stays ignored. For a program's main().

@@ -5,6 +5,7 @@
 #include "cli/batch_table.h"
 #include "cli/csv.h"
 #include "cli/options.h"
+#include "io/atomicfile.h"
 #include "io/encoding.h"
 #include "run/run.h"
 
@@ -497,6 +498,53 @@ TEST(BatchFiles, FewerThreadsThanAskedGiveTheSameFilesAndNoneRefuseTheBatch) {
     for (const std::string& name : namesIn(dir.file("whole")))
         EXPECT_TRUE(readAll(dir.file("three/" + name)) == readAll(dir.file("whole/" + name)))
             << name;
+}
+
+// Ctrl-C or SIGTERM at any file-system call of a batch, swept over every call at 1 and at 4
+// jobs and both ways of staging, with books of an earlier run there to replace: what the batch
+// had under temporary names goes before it ends as the signal would, and every book under its
+// name is whole. Where the file system has no unnamed files (a network share, a USB stick), each
+// book waits under a temporary name for its group's sync.
+TEST(BatchFiles, ABatchEndedBySignalAtAnyCallLeavesNoTemporary) {
+    using testing_files::Staging;
+    constexpr std::size_t rows = 10;
+    TempDir dir;
+    put(dir.file("t.csv"), tableOf(rows));
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        for (const unsigned jobs : {1u, 4u}) {
+            int ended = 0;
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(testing_files::nameOf(staging)) + ", " +
+                             std::to_string(jobs) + " jobs, SIGTERM at call " + std::to_string(n));
+                ASSERT_LT(n, 300) << "the batch never ended";
+                const std::string out = dir.file("out");
+                ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+                put(out + "/p0.txt", "old");
+                put(out + "/p7.txt", "old");
+                const int status = testing_files::inChild([&] {
+                    const testing_files::StagingAs as(staging);
+                    io::removeTemporariesOnSignals();
+                    const testing_files::SignalAtCall stop(SIGTERM, n);
+                    return batch(dir.file("t.csv"), out, jobs).outcome.status;
+                });
+                for (const std::string& name : namesIn(out))
+                    EXPECT_EQ(name.find(".part-"), std::string::npos) << name << " was left";
+                for (const std::string old : {"p0.txt", "p7.txt"}) {
+                    const std::string now = readAll(out + "/" + old);
+                    EXPECT_TRUE(now == "old" || now == bookOf(poolOf(old == "p0.txt" ? 0 : 7)))
+                        << old;
+                }
+                std::filesystem::remove_all(out);
+                if (WIFEXITED(status)) {
+                    EXPECT_EQ(WEXITSTATUS(status), exitOk);
+                    break;
+                }
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+                ++ended;
+            }
+            EXPECT_GT(ended, int(2 * rows)) << "each book is written and named";
+        }
+    }
 }
 
 TEST(BatchIds, TheRegisterHoldsFewBytesPerId) {
