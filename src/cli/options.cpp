@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "numbers/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -43,9 +45,9 @@ bool assign(Options& o, const Assignment& a) {
 // NAME=TEXT: the text is everything after the first "=", as typed, even when empty.
 std::string setText(Options& o, std::string_view arg) {
     const auto eq = arg.find('=');
-    if (eq == std::string_view::npos) return "参数“" + std::string(arg) + "”不是 NAME=TEXT";
+    if (eq == std::string_view::npos) return "参数“" + echoed(arg) + "”不是 NAME=TEXT";
     Assignment a{std::string(arg.substr(0, eq)), std::string(arg.substr(eq + 1))};
-    if (!assign(o, a)) return "没有名为“" + a.name + "”的字段、设置或工程信息";
+    if (!assign(o, a)) return "没有名为“" + echoed(a.name) + "”的字段、设置或工程信息";
     if (findField(a.name)) o.givenFields.insert(a.name);
     o.assignments.push_back(std::move(a));
     return {};
@@ -100,12 +102,12 @@ std::string setOption(Options& o, std::string_view option, std::string_view valu
     else if (option == "--jobs") {
         if (!(o.jobs = jobCount(value)))
             return "--jobs 须为 1 到 " + std::to_string(maxJobs) + " 的整数，而不是“" +
-                   std::string(value) + "”";
+                   echoed(value) + "”";
     } else if (option == "--format") {
         if (!(o.formats = formatsNamed(value)))
-            return "--format 只能是 txt、rtf 或 txt,rtf，而不是“" + std::string(value) + "”";
+            return "--format 只能是 txt、rtf 或 txt,rtf，而不是“" + echoed(value) + "”";
     } else if (!(o.encoding = encodingNamed(value)))
-        return "--encoding 只能是 gbk 或 utf-8，而不是“" + std::string(value) + "”";
+        return "--encoding 只能是 gbk 或 utf-8，而不是“" + echoed(value) + "”";
     return {};
 }
 
@@ -121,7 +123,7 @@ bool takesValue(std::string_view option) {
 std::string takeOption(Options& o, const std::vector<std::string_view>& args, std::size_t& i,
                        std::set<std::string>& given) {
     const std::string option(args[i]);
-    if (!takesValue(option)) return "不认识的选项“" + option + "”";
+    if (!takesValue(option)) return "不认识的选项“" + echoed(option) + "”";
     if (++i == args.size()) return "选项 " + option + " 缺少参数";
     if (std::string error = setOption(o, option, args[i]); !error.empty()) return error;
     if ((isPath(option) || option == "--format") && !given.insert(option).second)

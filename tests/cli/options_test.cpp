@@ -99,6 +99,28 @@ TEST(ParseArguments, UsageErrorsSayWhatIsWrong) {
     }
 }
 
+// What a usage error echoes of a word the user gave is cut at 80 characters, as a field's
+// text is: a name or a value of a megabyte still gives a line one can read.
+TEST(ParseArguments, AUsageErrorEchoesAtMostEightyCharactersOfAWord) {
+    const std::string word(100000, 'x'), cut = std::string(80, 'x') + "…";
+    const std::string name = word + "=1", option = "--" + word, longJobs(100000, '9');
+    const std::pair<Args, std::string> cases[] = {
+        {{name}, "没有名为“" + cut + "”的字段"},
+        {{word}, "参数“" + cut + "”不是 NAME=TEXT"},
+        {{option}, "不认识的选项“--" + std::string(78, 'x') + "…”"},
+        {{"--encoding", word}, "而不是“" + cut + "”"},
+        {{"--format", word}, "而不是“" + cut + "”"},
+        {{"--batch", "t", "--out", "d", "--jobs", longJobs},
+         "而不是“" + std::string(80, '9') + "…”"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ParseResult r = parseArguments(args);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().message.find(message), std::string::npos) << r.error().message.size();
+        EXPECT_LT(r.error().message.size(), 400u);
+    }
+}
+
 TEST(ParseArguments, SettingsAndDesignGoToTheRunsOptions) {
     const ParseResult r = parseArguments({"concrete=C25", "H=4000", "--design", "wlim=0.2"});
     ASSERT_TRUE(r.ok()) << r.error().message;
