@@ -185,7 +185,8 @@ int writeBatch(const Options& o, const std::vector<io::ReadFile>& inputs) {
 int runCommand(const std::vector<std::string_view>& args) {
     const ParseResult parsed = parseArguments(args);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s\n%s", parsed.error().message.c_str(), usageText().c_str());
+        std::fprintf(stderr, "%s\n%s", oneLine(parsed.error().message).c_str(),
+                     usageText().c_str());
         return exitUsage;
     }
     if (parsed->help) {

@@ -150,6 +150,7 @@ TEST(ReportCommand, RefusedCommandsWriteNothing) {
          "工程名称 (project) 最多 60 个字符"},
         {{"checker=a\tb"}, 2, "校对 (checker) 不能含有控制字符"},
         {{"Project=x"}, 64, "“Project”"},
+        {{"X\x1B[2J\nFAKE=1"}, 64, "没有名为“X\\x1B[2J\\nFAKE”"}, // a usage error is one line too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
