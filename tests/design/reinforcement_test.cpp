@@ -39,7 +39,7 @@ std::vector<std::string> trials(const FaceSteps& f) {
     return out;
 }
 
-// The two cases of the design step alone, at the default settings.
+// Two hand-worked cases of the design step alone, at the default settings.
 TEST(Reinforcement, ACrackWidthThatPrintsAbove0_20TakesTheNextSpacing) {
     const FaceSteps f = designed(22.85, 225);
     ASSERT_EQ(f.outcome, Outcome::Satisfied);
