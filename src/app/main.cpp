@@ -33,7 +33,14 @@ void duringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::_Exit(1);
     }
     (void)context;
-    startMessages.emplace_back(type, message.toStdString());
+    if (!varkel::app::isRuntimeFolderNotice(message))
+        startMessages.emplace_back(type, message.toStdString());
+}
+
+// Qt's messages once it has started, but its notices about the runtime folder, which Qt looks
+// for while it starts and the program does not use (its lock finds a folder of its own).
+void afterStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!varkel::app::isRuntimeFolderNotice(message)) qtHandler(type, context, message);
 }
 
 // Standard output's text, and 0 when all of it was written, else 1.
@@ -76,7 +83,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     qtHandler = qInstallMessageHandler(duringStart);
     QApplication app(qtArgc, qtArgs.data());
-    qInstallMessageHandler(qtHandler);
+    qInstallMessageHandler(afterStart);
     for (const auto& [type, message] : startMessages)
         qtHandler(type, QMessageLogContext(), QString::fromStdString(message));
     // The report file's folder follows the application name.

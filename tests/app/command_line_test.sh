@@ -3,7 +3,8 @@
 # 0, with or without a display; a wrong command line (an unknown option, a value given to
 # --help, more than one file) says what is wrong in one Chinese line, then the usage, and exits
 # 64 before a window is opened; without a display the program says so in one Chinese line and
-# exits 1, instead of Qt's English and an abort.
+# exits 1, instead of Qt's English and an abort. Without a runtime folder, or with one that is
+# not private, the window opens without a word from Qt about it.
 #   command_line_test.sh VARKEL
 set -uo pipefail
 
@@ -80,5 +81,24 @@ for display in unset unreachable; do
     [ "$(wc -l <<<"$said")" -eq 1 ] || fail "a display $display: not one line: $said"
     grep -q '没有可用的图形显示' <<<"$said" || fail "a display $display: says '$said'"
 done
+# The start-up probe ends the program once its window has been painted. The lock then lies in
+# the temporary folder, here the test's own.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -m 0755 "$tmp/shared"
+for runtime in unset "not private"; do
+    if [ "$runtime" = unset ]; then
+        run=(env -u XDG_RUNTIME_DIR)
+    else
+        run=(env XDG_RUNTIME_DIR="$tmp/shared")
+    fi
+    err=$("${run[@]}" TMPDIR="$tmp" QT_QPA_PLATFORM=offscreen VARKEL_QUIT_AFTER_SHOW=1 \
+        "$varkel" 2>&1 >"$tmp/out")
+    status=$?
+    [ $status -eq 0 ] || fail "a runtime folder $runtime: status $status: $err"
+    grep -q '^shown ' "$tmp/out" || fail "a runtime folder $runtime: the window did not show"
+    [ -z "$err" ] || fail "a runtime folder $runtime: says '$err'"
+done
+
 [ $failed -eq 0 ] && echo "varkel command line: ok"
 exit $failed
