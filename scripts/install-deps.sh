@@ -26,6 +26,9 @@ packages=(
     # rasteriser that makes their glyphs from AR PL UMing when the program is built)
     libstb-dev
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
+    # the face the sketch's Latin labels are drawn in when the program is built (upright and
+    # italic), whatever else fontconfig would give for the face the sketch names
+    fonts-dejavu-core fonts-dejavu-extra
     unrtf poppler-utils xvfb xauth
     # Qt's own texts in Chinese, for its dialogs and message boxes
     qt6-translations-l10n

@@ -3,7 +3,9 @@
 #include "app/dialogs.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace varkel::app {
 namespace {
@@ -19,9 +21,16 @@ bool heldByOther(QLockFile& lock) {
 } // namespace
 
 QString instanceLockPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    return QDir(folder).filePath(QStringLiteral("Varkel.lock"));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(QStringLiteral("Varkel.lock"));
+    // The temporary folder is every user's: each keeps a lock of their own there.
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("Varkel-%1.lock").arg(::getuid()));
+}
+
+bool isRuntimeFolderNotice(const QString& message) {
+    return message.startsWith(u"QStandardPaths: "_qs) &&
+           (message.contains(u"XDG_RUNTIME_DIR"_qs) || message.contains(u"runtime directory"_qs));
 }
 
 InstanceLock::InstanceLock(const QString& path)

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/input_window.h"
@@ -12,21 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
-
-constexpr char helpText[] =
-    "用法：varkel [文件]\n"
-    "打开矩形钢筋混凝土水池的输入窗口，计算并显示计算书；给出一个 .varkel 输入文件时，\n"
-    "以它的输入打开。\n"
-    "\n"
-    "  --help     显示本说明后退出\n"
-    "  --version  显示版本后退出\n"
-    "\n"
-    "没有图形显示时，计算书可用 varkel-report 在命令行写出（见 varkel-report --help）。\n";
 
 constexpr char noDisplayText[] =
     "varkel：没有可用的图形显示，无法打开窗口；计算书可用 varkel-report 在命令行写出。\n";
@@ -42,19 +33,20 @@ void duringStart(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::_Exit(1);
     }
     (void)context;
-    startMessages.emplace_back(type, message.toStdString());
+    if (!varkel::app::isRuntimeFolderNotice(message))
+        startMessages.emplace_back(type, message.toStdString());
 }
 
-// --help and --version before Qt sees the arguments; nothing when they are not the first.
-int answerOption(const char* argument) {
-    if (std::strcmp(argument, "--help") == 0) {
-        std::fputs(helpText, stdout);
-    } else if (std::strcmp(argument, "--version") == 0) {
-        std::printf("Varkel 水池计算 %s 版\n", VARKEL_VERSION);
-    } else {
-        return -1;
-    }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+// Qt's messages once it has started, but its notices about the runtime folder, which Qt looks
+// for while it starts and the program does not use (its lock finds a folder of its own).
+void afterStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!varkel::app::isRuntimeFolderNotice(message)) qtHandler(type, context, message);
+}
+
+// Standard output's text, and 0 when all of it was written, else 1.
+int answer(std::string_view text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return written && std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
 } // namespace
@@ -62,8 +54,27 @@ int answerOption(const char* argument) {
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    if (argc > 1)
-        if (const int status = answerOption(argv[1]); status >= 0) return status;
+    using Action = varkel::app::CommandLine::Action;
+    const varkel::app::CommandLine command =
+        varkel::app::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (command.action) {
+    case Action::Help:
+        return answer(varkel::app::helpText());
+    case Action::Version:
+        return answer(std::string("Varkel 水池计算 ") + VARKEL_VERSION + " 版\n");
+    case Action::Usage:
+        std::fprintf(stderr, "%s\n%.*s", command.error.c_str(), int(varkel::app::helpText().size()),
+                     varkel::app::helpText().data());
+        return varkel::app::exitUsage;
+    case Action::Open:
+        break;
+    }
+    // Qt sees its own options only: a file name that looks like one of them stays a file name.
+    std::vector<char*> qtArgs{argv[0]};
+    for (const std::size_t i : command.qt)
+        qtArgs.push_back(argv[i + 1]);
+    qtArgs.push_back(nullptr);
+    int qtArgc = int(qtArgs.size()) - 1;
     // Ctrl-C, a kill or a closed terminal during a save removes the save's named temporary
     // before the program ends, as it does for varkel-report.
     varkel::io::removeTemporariesOnSignals();
@@ -71,8 +82,8 @@ int main(int argc, char* argv[]) {
     // menu would also have the start ask the session bus for it.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     qtHandler = qInstallMessageHandler(duringStart);
-    QApplication app(argc, argv);
-    qInstallMessageHandler(qtHandler);
+    QApplication app(qtArgc, qtArgs.data());
+    qInstallMessageHandler(afterStart);
     for (const auto& [type, message] : startMessages)
         qtHandler(type, QMessageLogContext(), QString::fromStdString(message));
     // The report file's folder follows the application name.
@@ -88,7 +99,9 @@ int main(int argc, char* argv[]) {
     varkel::app::InputWindow inputWindow(dialogs);
     inputWindow.show();
     // Before the first paint, which then shows the file's fields.
-    inputWindow.openAtStart(QCoreApplication::arguments());
+    QStringList atStart{QCoreApplication::arguments().value(0)};
+    if (command.file) atStart << QString::fromLocal8Bit(*command.file);
+    inputWindow.openAtStart(atStart);
     varkel::app::StartupProbe::watch(inputWindow, sinceStart);
     return app.exec();
 }

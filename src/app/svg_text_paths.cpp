@@ -3,12 +3,16 @@
 //
 //   varkel-svg-text-paths SOURCE.svg OUTPUT.svg
 //
-// Each text is laid out by the same SVG renderer and in the same faces as when the program shows
-// the source, through a paint device that records the glyphs' outlines instead of painting; the
-// outlines keep the text's fill and carry the text as their <title>. Run it on a Qt platform
-// without a display (QT_QPA_PLATFORM=offscreen). Texts with a stroke, or inside a group, are
-// refused rather than drawn wrongly.
+// Each text is laid out by the same SVG renderer as when the program shows the source, in the
+// face app/sketch_faces.h gives its font-family, through a paint device that records the glyphs'
+// outlines instead of painting; the outlines keep the text's fill and carry the text as their
+// <title>. Run it on a Qt platform without a display (QT_QPA_PLATFORM=offscreen). Texts with a
+// stroke, inside a group, without a font-family or in a face that is not installed are refused
+// rather than drawn wrongly.
+#include "app/sketch_faces.h"
+
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -207,7 +211,9 @@ struct Source {
 std::optional<Failure> readSource(const QString& path, Source& source) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Failure{u"cannot read "_qs + path};
-    source.document = QString::fromUtf8(file.readAll());
+    QString unpinned;
+    source.document = varkel::app::withSketchFaces(QString::fromUtf8(file.readAll()), &unpinned);
+    if (!unpinned.isEmpty()) return Failure{path + u": "_qs + unpinned};
     QXmlStreamReader xml(source.document);
     int depth = 0;
     while (!xml.atEnd()) {
@@ -229,6 +235,11 @@ std::optional<Failure> readSource(const QString& path, Source& source) {
                 const QString stroke = attributes.value(QLatin1StringView("stroke")).toString();
                 if (!stroke.isEmpty() && stroke != u"none")
                     return Failure{u"a text with a stroke is not handled"_qs};
+                const QString face = attributes.value(QLatin1StringView("font-family")).toString();
+                if (face.isEmpty())
+                    return Failure{u"a text without a font-family is not handled"_qs};
+                if (!QFontDatabase::hasFamily(face))
+                    return Failure{u"the face "_qs + face + u" is not installed"_qs};
                 // The reader's offset is just past the start tag.
                 const qsizetype begin =
                     source.document.lastIndexOf(u"<text"_qs, qsizetype(xml.characterOffset()));

@@ -54,6 +54,16 @@ template <class In> struct LinesItem {
     double (*value)(const In& in);
 };
 
+// A quantity with no lines of its own: a table's coefficient, which the book shows only in the
+// numbers line of the moment computed from it. write() does not take it, so that printing it
+// alone is a mistake the compiler finds.
+template <class In> struct ValueItem {
+    std::string_view symbol;
+    Fixed ValuesOf<In>::*slot;
+    int width;
+    double (*value)(const In& in);
+};
+
 // Computes the item's value and stores it in the item's member of in.values(); returns it.
 template <class In> const Fixed& compute(const Item<In>& item, In& in) {
     Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
@@ -66,6 +76,11 @@ template <class In> std::int32_t compute(const WholeItem<In>& item, In& in) {
 }
 
 template <class In> const Fixed& compute(const LinesItem<In>& item, In& in) {
+    Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
+    return in.values().*item.slot = std::move(value);
+}
+
+template <class In> const Fixed& compute(const ValueItem<In>& item, In& in) {
     Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
     return in.values().*item.slot = std::move(value);
 }
@@ -85,5 +100,7 @@ template <class ItemType, class In> void write(Report& out, const ItemType& item
 template <class In> void write(Report& out, const LinesItem<In>& item, const In& in) {
     item.lines(out, in, valueOf(item, in));
 }
+
+template <class In> void write(Report& out, const ValueItem<In>& item, const In& in) = delete;
 
 } // namespace varkel

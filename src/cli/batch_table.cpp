@@ -1,6 +1,7 @@
 #include "cli/batch_table.h"
 
 #include "cli/utf8.h"
+#include "io/encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@ std::size_t notUtf8(const std::vector<std::string>& cells) {
 
 // What to do about text that is not UTF-8, naming GBK when it looks like that.
 std::string saveAsUtf8(const std::string& text) {
-    return std::string(looksLikeGbk(text) ? "（像是 GBK 编码）" : "") + "：请把表格另存为 UTF-8";
+    return io::saveAsUtf8(text, "表格");
 }
 
 std::string asciiLower(std::string_view s) {

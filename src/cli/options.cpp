@@ -118,15 +118,16 @@ bool takesValue(std::string_view option) {
     return false;
 }
 
-// An option and its value; i moves on to the value. A path given twice is refused: the last
-// one would win silently, and a script's typo would write where nobody looks.
+// An option and its value; i moves on to the value. An option given twice is refused: the last
+// one would win silently, and a script's typo would write where nobody looks or date a book
+// other than the user meant.
 std::string takeOption(Options& o, const std::vector<std::string_view>& args, std::size_t& i,
                        std::set<std::string>& given) {
     const std::string option(args[i]);
     if (!takesValue(option)) return "不认识的选项“" + echoed(option) + "”";
     if (++i == args.size()) return "选项 " + option + " 缺少参数";
     if (std::string error = setOption(o, option, args[i]); !error.empty()) return error;
-    if ((isPath(option) || option == "--format") && !given.insert(option).second)
+    if (!given.insert(option).second)
         return "选项 " + option + " 只能给出一次";
     return {};
 }
@@ -228,7 +229,7 @@ std::string usageText() {
         "  --ignore-unknown-columns\n"
         "                     表头中不是字段名、设置名或工程信息名的列不用（默认拒绝整个表格）\n"
         "  --help             显示本说明\n"
-        "  -o、--input、--save-input、--batch、--out 和 --format 各只能给出一次\n"
+        "  每个带参数的选项只能给出一次\n"
         "字段（名称  标签  默认文字  可取；超出范围的数不予计算）：\n";
     const Fields defaults;
     for (const FieldInfo& f : fieldTable()) {

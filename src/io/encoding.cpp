@@ -46,4 +46,22 @@ std::string wideEncoding(std::string_view b) {
     return {};
 }
 
+bool looksLikeGbk(std::string_view text) {
+    bool wide = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) continue;
+        if (c == 0x80 || c == 0xFF || i + 1 == text.size()) return false;
+        const auto t = static_cast<unsigned char>(text[++i]);
+        if (t < 0x40 || t == 0x7F || t == 0xFF) return false;
+        wide = true;
+    }
+    return wide;
+}
+
+std::string saveAsUtf8(std::string_view text, std::string_view what) {
+    return std::string(looksLikeGbk(text) ? "（像是 GBK 编码）" : "") + "：请把" +
+           std::string(what) + "另存为 UTF-8";
+}
+
 } // namespace varkel::io

@@ -26,4 +26,14 @@ Result<std::string> encodeLines(const std::vector<std::string>& lines, Encoding 
 // it); empty otherwise.
 std::string wideEncoding(std::string_view firstBytes);
 
+// Whether text that is not UTF-8 looks like GBK instead (as a Chinese Windows program saves
+// text by default): every byte beyond ASCII pairs into a GBK character, a lead byte 0x81-0xFE and
+// a trail byte 0x40-0xFE other than 0x7F.
+bool looksLikeGbk(std::string_view text);
+
+// What a message about text that is not UTF-8 ends with, the same wherever the program reads
+// such text: "（像是 GBK 编码）" when it looks like that, then "：请把" what "另存为 UTF-8", what
+// naming the thing the user saves again (表格, 文件).
+std::string saveAsUtf8(std::string_view text, std::string_view what);
+
 } // namespace varkel::io

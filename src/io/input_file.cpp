@@ -157,7 +157,8 @@ std::string syntaxMessage(std::string_view text, std::size_t read, const std::ex
     } else if (says("invalid BOM")) {
         reason = "字节顺序标记不完整";
     } else if (says("ill-formed UTF-8")) {
-        reason = "不是 UTF-8 编码的文字";
+        // Not a fault of the JSON but of the file's encoding, which the user can mend.
+        return position(text, at) + "：不是 UTF-8 编码的文字" + saveAsUtf8(text, "文件");
     } else if (says("control character")) {
         reason = atLast == '\n' || atLast == '\r' ? "文本中不能直接换行，须写作 \\n"
                                                   : "文本中不能直接有控制字符，须用 \\u 转义";

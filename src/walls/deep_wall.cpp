@@ -225,12 +225,13 @@ void plateMomentLine(Report& out, const PlateColumn& in, const Fixed& Mx) {
 }
 
 struct PlateMoment {
-    LinesItem<PlateColumn> Sx, Mx;
+    ValueItem<PlateColumn> Sx;
+    LinesItem<PlateColumn> Mx;
 };
 
 constexpr PlateMoment plateMoment(std::string_view coefficient, int coefficientWidth,
                                   std::string_view moment, int momentWidth) {
-    return {{coefficient, &PlateValues::Sx, coefficientWidth, nullptr, plateCoefficient},
+    return {{coefficient, &PlateValues::Sx, coefficientWidth, plateCoefficient},
             {moment, &PlateValues::Mx, momentWidth, plateMomentLine, plateMoment}};
 }
 

@@ -54,16 +54,18 @@ struct PlateColumn {
 };
 
 using ColumnItem = LinesItem<PlateColumn>;
+using CoefficientItem = ValueItem<PlateColumn>;
 
 // A column's items, and the texts its moment lines begin with.
 struct Column {
     int number;
     gbk::Text uniformLine, triangularLine, waterLineH, waterLineB;
-    ColumnItem Sx40, Sx30, Mx40, Mx30, Mx30w;
+    CoefficientItem Sx40, Sx30;
+    ColumnItem Mx40, Mx30, Mx30w;
 };
 
 // A coefficient of the table, which a wall in the table's range always finds.
-double coefficient(Table t, const Column& c, const ColumnItem& item, const PlateWall& wall) {
+double coefficient(Table t, const Column& c, const CoefficientItem& item, const PlateWall& wall) {
     const Entry& e = wall.e;
     const auto v = tables::interpolate(t, c.number, e.row.row, e.row.rowRatio, e.R.val, e.step);
     if (!v)
@@ -130,8 +132,8 @@ constexpr Column column(const ColumnTexts& t) {
         .triangularLine = t.triangularLine,
         .waterLineH = t.waterLineH,
         .waterLineB = t.waterLineB,
-        .Sx40 = {t.Sx40, &ColumnValues::Sx40, t.Sx40Width, nullptr, uniformCoefficient},
-        .Sx30 = {t.Sx30, &ColumnValues::Sx30, t.Sx30Width, nullptr, triangularCoefficient},
+        .Sx40 = {t.Sx40, &ColumnValues::Sx40, t.Sx40Width, uniformCoefficient},
+        .Sx30 = {t.Sx30, &ColumnValues::Sx30, t.Sx30Width, triangularCoefficient},
         .Mx40 = {t.Mx40, &ColumnValues::Mx40, t.momentWidth, uniformLine, uniformMoment},
         .Mx30 = {t.Mx30, &ColumnValues::Mx30, t.momentWidth, triangularLine, triangularMoment},
         .Mx30w = {t.Mx30w, &ColumnValues::Mx30w, t.momentWidth, waterLine, waterMoment},
@@ -326,7 +328,8 @@ using ColumnsValues = std::array<ColumnValues, 6>;
 using GroupsValues = std::array<GroupValues, 6>;
 
 // Computes one item of every column, in the order of the columns.
-void computeColumns(ColumnItem Column::*item, const PlateWall& wall, ColumnsValues& values) {
+template <class ItemType>
+void computeColumns(ItemType Column::*item, const PlateWall& wall, ColumnsValues& values) {
     for (std::size_t k = 0; k < columns.size(); ++k) {
         PlateColumn in{wall, columns[k], values[k]};
         compute(columns[k].*item, in);

@@ -59,13 +59,17 @@ struct PlateColumn {
 };
 
 using ColumnItem = LinesItem<PlateColumn>;
+using CoefficientItem = ValueItem<PlateColumn>;
 
 // A column's items, and the texts its moment lines begin with. The symbols name the quantities
 // in errors; the B wall's are the same as the H wall's.
 struct Column {
     int number;
     gbk::Text sumLine, uniformLine, triangularLine, waterLine;
-    ColumnItem Sx41, Mx41, Sx31, Mx31, sum, Mx31w;
+    CoefficientItem Sx41;
+    ColumnItem Mx41;
+    CoefficientItem Sx31;
+    ColumnItem Mx31, sum, Mx31w;
 };
 
 // The walls handed to these blocks have ratios the tables cover, so this means a broken call.
@@ -165,9 +169,9 @@ constexpr Column column(const ColumnTexts& t) {
         .uniformLine = t.uniformLine,
         .triangularLine = t.triangularLine,
         .waterLine = t.waterLine,
-        .Sx41 = {t.Sx41, &ColumnValues::Sx41, coefficientWidth, nullptr, uniformCoefficient},
+        .Sx41 = {t.Sx41, &ColumnValues::Sx41, coefficientWidth, uniformCoefficient},
         .Mx41 = {t.Mx41, &ColumnValues::Mx41, t.width, uniformLine, uniformMoment},
-        .Sx31 = {t.Sx31, &ColumnValues::Sx31, coefficientWidth, nullptr, triangularCoefficient},
+        .Sx31 = {t.Sx31, &ColumnValues::Sx31, coefficientWidth, triangularCoefficient},
         .Mx31 = {t.Mx31, &ColumnValues::Mx31, t.width, triangularLine, triangularMoment},
         .sum = {t.sum, &ColumnValues::sum, t.width, sumLine, sumMoment},
         .Mx31w = {t.Mx31w, &ColumnValues::Mx31w, t.width, waterLine, waterMoment},
@@ -229,7 +233,8 @@ constexpr std::array<Column, 4> plateColumns{{
 using PlateValues = std::array<ColumnValues, 4>;
 
 // Computes one item of every column, in the order of the columns.
-void computeColumns(ColumnItem Column::*item, const PlateWall& wall, PlateValues& values) {
+template <class ItemType>
+void computeColumns(ItemType Column::*item, const PlateWall& wall, PlateValues& values) {
     for (std::size_t i = 0; i < plateColumns.size(); ++i) {
         PlateColumn in{wall, plateColumns[i], values[i]};
         compute(plateColumns[i].*item, in);

@@ -1,9 +1,11 @@
 // The program's pictures are SVG resources: each must load and keep the size its window gives
 // it. The sketch's source must keep every symbol it explains, in a face that draws Chinese; the
 // sketch the program shows is that source with its texts turned into outlines when the program
-// is built, and must look the same. The windows show pictures through a view that draws each
-// once.
+// is built, in the program's own faces, and must look like the source drawn in those faces,
+// whatever other faces the machine has. The windows show pictures through a view that draws
+// each once.
 #include "app/picture_view.h"
+#include "app/sketch_faces.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -64,13 +66,17 @@ QList<SvgOutline> svgOutlines(const QString& path) {
     return xml.hasError() ? QList<SvgOutline>{} : outlines;
 }
 
-QImage rendered(const QString& path, qreal scale) {
-    QSvgRenderer picture(path);
+QImage rendered(QSvgRenderer& picture, qreal scale) {
     QImage image((QSizeF(picture.defaultSize()) * scale).toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     picture.render(&painter);
     return image;
+}
+
+QImage rendered(const QString& path, qreal scale) {
+    QSvgRenderer picture(path);
+    return rendered(picture, scale);
 }
 
 // The largest difference of one colour channel between two images of one size, and how many
@@ -99,12 +105,34 @@ Difference difference(const QImage& a, const QImage& b) {
 const QString sketchSource = QStringLiteral(VARKEL_SKETCH_SOURCE);
 const QString shownSketch = QStringLiteral(":/pictures/sketch.svg");
 
+// The sketch's source as the build draws it: each text in the face the program gives its family,
+// not in whatever face the machine would pick for it.
+QByteArray sourceInProgramFaces() {
+    QFile file(sketchSource);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString failure;
+    const QString pinned =
+        varkel::app::withSketchFaces(QString::fromUtf8(file.readAll()), &failure);
+    return failure.isEmpty() ? pinned.toUtf8() : QByteArray();
+}
+
 QString runTextPaths(const QString& input, const QString& output) {
     QProcess tool;
     tool.start(QStringLiteral(VARKEL_SVG_TEXT_PATHS_EXE), {input, output});
     if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("the tool did not finish");
     return tool.exitCode() == 0 ? QString() : QString::fromLocal8Bit(tool.readAllStandardError());
+}
+
+// A picture of 40 x 30 units with body in it, written into dir; its path, or empty.
+QString smallPicture(const QTemporaryDir& dir, const QString& body) {
+    QFile input(dir.filePath(u"in.svg"_qs));
+    if (!input.open(QIODevice::WriteOnly)) return {};
+    input.write((uR"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" )"
+                 uR"(viewBox="0 0 40 30">)"_qs +
+                 body + u"</svg>"_qs)
+                    .toUtf8());
+    return input.error() == QFileDevice::NoError ? input.fileName() : QString();
 }
 
 bool isAscii(const QString& s) {
@@ -181,6 +209,18 @@ class PicturesTest : public QObject {
         QVERIFY(chinese >= 4);
     }
 
+    // Every text names a family that the program draws in a face of its own, and that face is
+    // installed: the build draws the outlines in it.
+    void sketchTextsAreDrawnInInstalledProgramFaces() {
+        const QList<SvgText> texts = svgTexts(sketchSource);
+        QVERIFY(!texts.isEmpty());
+        for (const SvgText& t : texts) {
+            const std::optional<QString> face = varkel::app::sketchFace(t.family);
+            QVERIFY2(face, qPrintable(t.text + u" in "_qs + t.family));
+            QVERIFY2(QFontDatabase::hasFamily(*face), qPrintable(t.text + u" in "_qs + *face));
+        }
+    }
+
     // Every text of the source, in its order and fill, is one outline of the sketch shown, and
     // none is left to lay out.
     void shownSketchDrawsEveryTextAsAnOutline() {
@@ -202,8 +242,10 @@ class PicturesTest : public QObject {
         }
     }
 
-    // Drawn as the source is, at the window's size and at twice it: only the faint edges of the
-    // glyphs may differ. A label missing, moved or in another face differs by far more.
+    // Drawn as the source is in the program's faces, at the window's size and at twice it: only
+    // the faint edges of the glyphs may differ. A label missing, moved or in another face differs
+    // by far more. The faces the machine would pick for the source's families (Nimbus Roman for
+    // Times New Roman, once ghostscript's faces are installed) play no part.
     void shownSketchLooksLikeItsSource_data() {
         QTest::addColumn<qreal>("scale");
         QTest::newRow("one to one") << 1.0;
@@ -212,7 +254,11 @@ class PicturesTest : public QObject {
 
     void shownSketchLooksLikeItsSource() {
         QFETCH(qreal, scale);
-        const QImage source = rendered(sketchSource, scale);
+        const QByteArray pinned = sourceInProgramFaces();
+        QVERIFY(!pinned.isEmpty());
+        QSvgRenderer sourcePicture(pinned);
+        QVERIFY(sourcePicture.isValid());
+        const QImage source = rendered(sourcePicture, scale);
         const QImage shown = rendered(shownSketch, scale);
         QCOMPARE(shown.size(), source.size());
         const Difference d = difference(source, shown);
@@ -239,27 +285,45 @@ class PicturesTest : public QObject {
     // The build-time tool refuses texts it would draw wrongly, and writes nothing for them.
     void textPathsRefusesWhatItCannotDraw_data() {
         QTest::addColumn<QString>("body");
-        QTest::newRow("stroked text")
-            << R"(<text x="10" y="20" font-size="12" stroke="#000000">ht</text>)";
+        QTest::newRow("stroked text") << R"(<text x="10" y="20" font-family="Times New Roman" )"
+                                         R"(font-size="12" stroke="#000000">ht</text>)";
         QTest::newRow("text in a group")
-            << R"(<g><text x="10" y="20" font-size="12">ht</text></g>)";
-        QTest::newRow("not well formed") << R"(<text x="10" y="20" font-size="12">ht</svg>)";
+            << R"(<g><text x="10" y="20" font-family="Times New Roman" font-size="12">ht</text></g>)";
+        QTest::newRow("not well formed")
+            << R"(<text x="10" y="20" font-family="Times New Roman" font-size="12">ht</svg>)";
+        QTest::newRow("text without a face") << R"(<text x="10" y="20" font-size="12">ht</text>)";
+        QTest::newRow("text in a face the program does not draw in")
+            << R"(<text x="10" y="20" font-family="Nimbus Roman" font-size="12">ht</text>)";
+        QTest::newRow("face set in a style")
+            << R"(<text x="10" y="20" style="font-family: DejaVu Serif" font-size="12">ht</text>)";
     }
 
     void textPathsRefusesWhatItCannotDraw() {
         QFETCH(QString, body);
         const QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QFile input(dir.filePath(u"in.svg"_qs));
-        QVERIFY(input.open(QIODevice::WriteOnly));
-        input.write((uR"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" )"
-                     uR"(viewBox="0 0 40 30">)"_qs +
-                     body + u"</svg>"_qs)
-                        .toUtf8());
-        input.close();
+        const QString input = smallPicture(dir, body);
+        QVERIFY(!input.isEmpty());
         const QString output = dir.filePath(u"out.svg"_qs);
-        QVERIFY(!runTextPaths(input.fileName(), output).isEmpty());
+        QVERIFY(!runTextPaths(input, output).isEmpty());
         QVERIFY(!QFile::exists(output));
+    }
+
+    // The same small picture with a plain text in a face of the program's is drawn: what the
+    // rows above refuse is what they change.
+    void textPathsDrawsAPlainText() {
+        const QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString input = smallPicture(
+            dir,
+            uR"(<text x="10" y="20" font-family="Times New Roman" font-size="12">ht</text>)"_qs);
+        QVERIFY(!input.isEmpty());
+        const QString output = dir.filePath(u"out.svg"_qs);
+        QCOMPARE(runTextPaths(input, output), QString());
+        const QList<SvgOutline> outlines = svgOutlines(output);
+        QCOMPARE(outlines.size(), 1);
+        QCOMPARE(outlines[0].title, u"ht"_qs);
+        QVERIFY(outlines[0].drawn);
     }
 
     // The exit button's pointer is made with its hot spot at the top left, so the arrow's tip

@@ -91,6 +91,10 @@ TEST(ParseArguments, UsageErrorsSayWhatIsWrong) {
         {{"--date", std::string_view("2026\0x", 6)}, "控制字符"},
         {{"--date", tooLong}, "超过 64 字节"},
         {{"--ignore-unknown-columns"}, "只用于 --batch"},
+        // The last would win silently: a book dated or encoded otherwise than the user meant.
+        {{"--date", "a", "--date", "b"}, "选项 --date 只能给出一次"},
+        {{"--encoding", "gbk", "--encoding", "utf-8"}, "选项 --encoding 只能给出一次"},
+        {{"--batch", "t", "--out", "d", "--jobs", "2", "--jobs", "3"}, "选项 --jobs 只能给出一次"},
     };
     for (const auto& c : cases) {
         const ParseResult r = parseArguments(c.args);

@@ -273,7 +273,11 @@ TEST(ParseInputSet, RefusesWhatIsNoInputSetOfThisProgram) {
         {"tab in a string", "[\"a\tb\"]", {"第 1 行第 4 个字符", "（文本中不能直接有控制字符"}},
         {"not UTF-8",
          "{\"fields\": {\"H\": \"\xFF\"}}",
-         {"第 1 行第 19 个字符", "（不是 UTF-8 编码的文字）"}},
+         {"第 1 行第 19 个字符：不是 UTF-8 编码的文字：请把文件另存为 UTF-8"}},
+        // As the batch's table reader says it: a file saved by a Chinese Windows program.
+        {"saved as GBK",
+         head + "\"project\": {\"project\": \"\xCB\xAE\xB3\xD8\"}}",
+         {"第 1 行第 66 个字符：不是 UTF-8 编码的文字（像是 GBK 编码）：请把文件另存为 UTF-8"}},
         {"half a byte-order mark", "\xEF\xBB{}", {"（字节顺序标记不完整）"}},
         {"comment",
          head + "// H\n\"fields\": {}}",
