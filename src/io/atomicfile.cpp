@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -111,52 +112,39 @@ std::optional<int> namedDescriptor(std::string path) {
     return std::nullopt;
 }
 
-// The temporaries of this process that have a name, for a signal handler to remove: fixed
-// slots in static storage, since a handler may neither take a lock nor allocate.
+// The temporaries of this process that have a name, for a signal handler to remove: slots a
+// handler may read at any moment, since it may neither take a lock nor allocate.
 struct NamedTemporary {
     std::atomic<int> folder{-1};   // -1: free; -2: being filled
     std::atomic<pid_t> creator{0}; // the thread making the file under the name, while it does
     char name[256] = {};
 };
-constexpr std::size_t namedTemporarySlots = 16;
-NamedTemporary namedTemporaries[namedTemporarySlots];
 
-// A slot for the name, or -1 when all are taken (the name is then only removed by the writer).
-int holdName(int folder, const std::string& name) {
-    if (name.size() >= sizeof NamedTemporary::name) return -1;
-    for (std::size_t i = 0; i < namedTemporarySlots; ++i) {
-        int free = -1;
-        if (!namedTemporaries[i].folder.compare_exchange_strong(free, -2)) continue;
-        std::memcpy(namedTemporaries[i].name, name.c_str(), name.size() + 1);
-        namedTemporaries[i].folder.store(folder);
-        return static_cast<int>(i);
-    }
-    return -1;
-}
-
-void releaseName(int& slot) {
-    if (slot >= 0) namedTemporaries[slot].folder.store(-1);
-    slot = -1;
-}
-
-// The room for the temporaries of a writer of many files at once, beside the fixed slots: made
-// once before its threads start and never freed, since a handler may read it at any moment.
 struct TemporaryRoom {
-    explicit TemporaryRoom(std::size_t n) : count(n), slots(new NamedTemporary[n]) {}
+    constexpr TemporaryRoom(NamedTemporary* s, std::size_t n) : count(n), slots(s) {}
+    explicit TemporaryRoom(std::size_t n) : TemporaryRoom(new NamedTemporary[n], n) {}
     const std::size_t count;
     NamedTemporary* const slots;
     std::atomic<std::size_t> next{0}; // where the search for a free slot starts
 };
+
+// The room of the files written one at a time (AtomicFile), in static storage.
+NamedTemporary atomicFileSlots[16];
+TemporaryRoom atomicFileRoom(atomicFileSlots, std::size(atomicFileSlots));
+
+// The room for the temporaries of a writer of many files at once, beside that one: made once
+// before its threads start and never freed, since a handler may read it at any moment.
 constexpr std::size_t mostRoomForTemporaries = 16384;
 std::atomic<TemporaryRoom*> temporaryRoom{nullptr};
-// Set by the first ending signal: from then on no temporary of the room is made.
+// Set by the first ending signal: from then on no temporary is made.
 std::atomic<bool> endingBySignal{false};
 
 pid_t currentThread() {
     return static_cast<pid_t>(::syscall(SYS_gettid));
 }
 
-// The room's slot for a name, or -1 when it is full.
+// The room's slot for a name, or -1 when it is full (the name is then only removed by its
+// writer).
 int holdTemporaryName(TemporaryRoom& room, int folder, const std::string& name) {
     if (name.size() >= sizeof NamedTemporary::name) return -1;
     const std::size_t start = room.next.fetch_add(1, std::memory_order_relaxed);
@@ -173,12 +161,18 @@ int holdTemporaryName(TemporaryRoom& room, int folder, const std::string& name) 
     return -1;
 }
 
+void releaseIn(const TemporaryRoom* room, int& slot) {
+    if (room && slot >= 0) room->slots[slot].folder.store(-1);
+    slot = -1;
+}
+
 // Makes a file under a fresh temporary name through make(name), the name held in the room
-// first: a signal that ends the program meanwhile waits for make to return, then removes the
-// file, and once one has come no file is made. Tried again for a name that is taken.
+// first: a signal that ends the program meanwhile, on this thread or another, waits for make
+// to return, then removes the file, and once one has come no file is made. Tried again for a
+// name that is taken.
 template <class Make>
-int makeHeld(int folder, std::string_view name, std::string& temporary, int& slot, Make make) {
-    TemporaryRoom* room = temporaryRoom.load();
+int makeHeld(TemporaryRoom* room, int folder, std::string_view name, std::string& temporary,
+             int& slot, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string t = temporaryName(name);
         slot = room ? holdTemporaryName(*room, folder, t) : -1;
@@ -189,31 +183,45 @@ int makeHeld(int folder, std::string_view name, std::string& temporary, int& slo
             temporary = std::move(t);
             return made;
         }
-        releaseTemporaryName(slot);
+        releaseIn(room, slot);
         errno = e;
         if (e != EEXIST) return -1;
     }
     return -1;
 }
 
+// A new file of the folder under a name, open for writing.
+auto createdIn(int folder) {
+    return [folder](const char* name) {
+        return fileCalls().open(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                0666);
+    };
+}
+
+// An unnamed file linked into the folder under a name.
+auto linkedIn(int file, int folder) {
+    return [file, folder](const char* name) { return linkUnnamed(file, folder, name); };
+}
+
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void removeHeldTemporaries(const TemporaryRoom& room, pid_t self) {
+    for (std::size_t i = 0; i < room.count; ++i) {
+        const NamedTemporary& t = room.slots[i];
+        // Another thread making the file under this name finishes the call first.
+        for (pid_t creator = t.creator.load(); creator != 0 && creator != self;
+             creator = t.creator.load()) {
+        }
+        if (const int folder = t.folder.load(); folder >= 0) ::unlinkat(folder, t.name, 0);
+    }
+}
 
 void removeNamedTemporaries(int signal) {
     const int saved = errno;
-    for (NamedTemporary& t : namedTemporaries)
-        if (const int folder = t.folder.load(); folder >= 0) ::unlinkat(folder, t.name, 0);
     endingBySignal.store(true);
-    if (const TemporaryRoom* room = temporaryRoom.load()) {
-        const pid_t self = currentThread();
-        for (std::size_t i = 0; i < room->count; ++i) {
-            const NamedTemporary& t = room->slots[i];
-            // Another thread making the file under this name finishes the call first.
-            for (pid_t creator = t.creator.load(); creator != 0 && creator != self;
-                 creator = t.creator.load()) {
-            }
-            if (const int folder = t.folder.load(); folder >= 0) ::unlinkat(folder, t.name, 0);
-        }
-    }
+    const pid_t self = currentThread();
+    removeHeldTemporaries(atomicFileRoom, self);
+    if (const TemporaryRoom* room = temporaryRoom.load()) removeHeldTemporaries(*room, self);
     errno = saved;
     // The handler was reset to the default as it was called: raised again, the signal ends the
     // program as it would have, once this returns.
@@ -305,7 +313,7 @@ struct AtomicFile::State {
         if (!placed && !temporary.empty()) {
             EndingSignalsHeld heldBack;
             fileCalls().unlink(folder, temporary.c_str());
-            releaseName(held);
+            releaseIn(&atomicFileRoom, held);
         }
         if (folder >= 0) ::close(folder);
     }
@@ -322,14 +330,8 @@ struct AtomicFile::State {
             return {};
         }
         if (fd >= 0) ::close(std::exchange(fd, -1));
-        EndingSignalsHeld heldBack;
-        fd = createTemporary(folder, name, temporary);
-        if (fd < 0) {
-            const int e = errno;
-            temporary.clear();
-            return error(e, "创建临时文件");
-        }
-        held = holdName(folder, temporary);
+        fd = makeHeld(&atomicFileRoom, folder, name, temporary, held, createdIn(folder));
+        if (fd < 0) return error(errno, "创建临时文件");
         return {};
     }
 
@@ -340,15 +342,8 @@ struct AtomicFile::State {
             if (linkUnnamed(fd, folder, name.c_str()) == 0) return placed = true, Status{};
             if (errno != EEXIST) return error(errno, "命名文件");
         }
-        EndingSignalsHeld heldBack;
-        for (int attempt = 0; temporary.empty(); ++attempt) {
-            const std::string t = temporaryName(name);
-            if (linkUnnamed(fd, folder, t.c_str()) == 0)
-                temporary = t;
-            else if (errno != EEXIST || attempt == 100)
-                return error(errno, "命名文件");
-        }
-        held = holdName(folder, temporary);
+        if (makeHeld(&atomicFileRoom, folder, name, temporary, held, linkedIn(fd, folder)) < 0)
+            return error(errno, "命名文件");
         return {};
     }
 };
@@ -464,7 +459,7 @@ Status AtomicFile::commit() {
             return s.error(errno, "替换原文件");
         s.placed = true;
         s.temporary.clear();
-        releaseName(s.held);
+        releaseIn(&atomicFileRoom, s.held);
     }
     if (::close(std::exchange(s.fd, -1)) != 0 && errno != EINTR)
         return s.error(because(errno, "写入") + "，新文件已替换原文件");
@@ -483,22 +478,16 @@ void holdRoomForTemporaries(std::size_t count) {
 }
 
 int createHeldTemporary(int folder, std::string_view name, std::string& temporary, int& slot) {
-    return makeHeld(folder, name, temporary, slot, [folder](const char* t) {
-        return fileCalls().open(folder, t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                0666);
-    });
+    return makeHeld(temporaryRoom.load(), folder, name, temporary, slot, createdIn(folder));
 }
 
 int linkHeldTemporary(int file, int folder, std::string_view name, std::string& temporary,
                       int& slot) {
-    return makeHeld(folder, name, temporary, slot,
-                    [file, folder](const char* t) { return linkUnnamed(file, folder, t); });
+    return makeHeld(temporaryRoom.load(), folder, name, temporary, slot, linkedIn(file, folder));
 }
 
 void releaseTemporaryName(int& slot) {
-    if (const TemporaryRoom* room = temporaryRoom.load(); room && slot >= 0)
-        room->slots[slot].folder.store(-1);
-    slot = -1;
+    releaseIn(temporaryRoom.load(), slot);
 }
 
 Status writeFile(const FileTarget& target, std::string_view bytes) {

@@ -99,16 +99,6 @@ std::string temporaryName(std::string_view name) {
     return t;
 }
 
-int createTemporary(int folder, std::string_view name, std::string& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = temporaryName(name);
-        const int fd = fileCalls().open(folder, temporary.c_str(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 int createUnnamed(int folder) {
     return fileCalls().open(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }

@@ -64,10 +64,6 @@ inline bool writtenDirectly(mode_t mode) {
 // processes. At most 255 bytes, whatever the length of name.
 std::string temporaryName(std::string_view name);
 
-// A new file of the folder under a fresh temporaryName(name), open for writing; its
-// descriptor, or -1 with errno set. temporary receives the name.
-int createTemporary(int folder, std::string_view name, std::string& temporary);
-
 // A file of the folder without a name (O_TMPFILE), open for writing; -1 with errno set where
 // the file system has no such files.
 int createUnnamed(int folder);

@@ -6,10 +6,13 @@
 
 #include "test_files.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <pthread.h>
 #include <regex>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -628,6 +631,95 @@ TEST(WriteFile, AWriteStoppedByASignalAtAnyStepLeavesTheOldFileOrTheNew) {
             }
             EXPECT_GT(stopped, 2);
         }
+    }
+}
+
+// Whether a thread of this process holds a signal back, as it does while it runs the handler.
+bool holdsBack(pid_t thread, int signal) {
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigBlk:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// Right after the writer has made its temporary, under a name or by linking its unnamed file
+// to one, sends SIGTERM to another thread and lets the call return only once that thread runs
+// the handler: a name that the handler does not know by then would be left behind.
+class SignalElsewhereOnceMade {
+  public:
+    SignalElsewhereOnceMade(pthread_t thread, pid_t id) : saved_(io::fileCalls()) {
+        State& s = state();
+        s.before = saved_;
+        s.thread = thread;
+        s.id = id;
+        io::fileCalls().open = &open;
+        io::fileCalls().link = &link;
+    }
+    ~SignalElsewhereOnceMade() { io::fileCalls() = saved_; }
+    SignalElsewhereOnceMade(const SignalElsewhereOnceMade&) = delete;
+    SignalElsewhereOnceMade& operator=(const SignalElsewhereOnceMade&) = delete;
+
+  private:
+    struct State {
+        io::FileCalls before;
+        pthread_t thread;
+        pid_t id = 0;
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+    static int made(int result, const char* name) {
+        if (result >= 0 && std::string_view(name).find(".part-") != std::string_view::npos) {
+            ::pthread_kill(state().thread, SIGTERM);
+            while (!holdsBack(state().id, SIGTERM)) {
+            }
+        }
+        return result;
+    }
+    static int open(int folder, const char* name, int flags, mode_t mode) {
+        return made(state().before.open(folder, name, flags, mode), name);
+    }
+    static int link(int a, const char* from, int b, const char* to, int flags) {
+        return made(state().before.link(a, from, b, to, flags), to);
+    }
+    io::FileCalls saved_;
+};
+
+// The signal that ends the program may come to any of its threads, the one writing a file at
+// that moment or another (a batch's, a window's): either way the temporary goes.
+TEST(WriteFile, ASignalTakenByAnotherThreadAsTheTemporaryIsMadeStillRemovesIt) {
+    if (::access("/proc/self/task", R_OK) != 0)
+        GTEST_SKIP() << "needs /proc to see another thread's signal mask";
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        SCOPED_TRACE(nameOf(staging));
+        TempDir dir;
+        const std::string path = dir.file("r.tmp");
+        put(path, oldReport);
+        const int status = testing_files::inChild([&] {
+            removeTemporariesOnSignals();
+            std::atomic<pid_t> id{0};
+            std::thread other([&id] {
+                id = ::gettid();
+                for (;;)
+                    ::pause();
+            });
+            const pthread_t handle = other.native_handle();
+            other.detach();
+            while (id.load() == 0) {
+            }
+            const StagingAs as(staging);
+            const SignalElsewhereOnceMade stop(handle, id.load());
+            return writeUserFile(path, "new").ok() ? 0 : 1;
+        });
+        const std::string now = readAll(path);
+        EXPECT_TRUE(now == oldReport || now == "new") << now;
+        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << status;
+        Names left = namesIn(dir.path());
+        left.erase("r.tmp");
+        EXPECT_EQ(left, Names{});
     }
 }
 
