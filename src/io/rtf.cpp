@@ -218,13 +218,9 @@ void putPicture(std::string& out, const diagrams::Picture& picture) {
 // The widest field of a signature: a blank line as long as this, or the name in its room.
 constexpr std::size_t signatureColumns = 16;
 
-const std::string& projectText(const ProjectTexts& project, std::string_view name) {
-    return project.*findProjectText(name)->member;
-}
-
 // A project text's label before the text: "工程名称：…".
-std::string labelled(std::string_view name, std::string_view text) {
-    return std::string(findProjectText(name)->label) + "：" + std::string(text);
+std::string labelled(const ProjectText& t, std::string_view text) {
+    return std::string(t.label) + "：" + std::string(text);
 }
 
 } // namespace
@@ -240,10 +236,11 @@ std::string rtfDocument(const std::vector<std::string>& lines, const RtfFont& fo
 std::string pageHeader(const ProjectTexts& project) {
     std::string header;
     for (const std::string_view name : {"project", "item"}) {
-        const std::string& text = projectText(project, name);
+        const ProjectText& t = *findProjectText(name);
+        const std::string& text = project.*t.member;
         if (text.empty()) continue;
         if (!header.empty()) header += "　　";
-        header += labelled(name, text);
+        header += labelled(t, text);
     }
     return header;
 }
@@ -257,11 +254,12 @@ std::string signatureLine(const ProjectTexts& project) {
     std::string line;
     for (const std::string_view name : {"designer", "checker", "approver"}) {
         if (!line.empty()) line += "　";
-        std::string who = projectText(project, name);
+        const ProjectText& t = *findProjectText(name);
+        std::string who = project.*t.member;
         if (who.empty()) who.assign(signatureColumns, '_');
         const std::size_t columns = lineColumns(who);
         if (columns < signatureColumns) who.append(signatureColumns - columns, ' ');
-        line += labelled(name, who);
+        line += labelled(t, who);
     }
     // No blanks at the end of the line.
     return line.substr(0, line.find_last_not_of(' ') + 1);
