@@ -81,13 +81,8 @@ Result<InputDocument> InputDocument::openFile(const std::filesystem::path& path,
 
 Result<InputDocument> InputDocument::openBytes(std::string_view bytes, std::string name,
                                                const design::SettingTexts& settingsWithoutDesign) {
-    Result<InputSet> set = parseInputSet(bytes);
-    if (!set) {
-        Error e = set.error();
-        e.message = "无法打开输入文件“" + name + "”：" + e.message;
-        return e;
-    }
-    Result<InputDocument> doc = fromSet(std::move(set), settingsWithoutDesign);
+    Result<InputDocument> doc = fromSet(parseInputFile(bytes, name), settingsWithoutDesign);
+    if (!doc) return doc;
     doc->name_ = name;
     doc->shownPath_ = std::move(name);
     return doc;

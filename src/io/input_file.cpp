@@ -605,6 +605,10 @@ Error prefixed(std::string prefix, Error e) {
     return e;
 }
 
+std::string cannotOpen(const std::string& name) {
+    return "无法打开输入文件“" + name + "”：";
+}
+
 } // namespace
 
 RunOptions runOptions(const InputSet& set) {
@@ -633,11 +637,16 @@ Result<std::string> formatInputSet(const InputSet& set) {
     }
 }
 
+Result<InputSet> parseInputFile(std::string_view bytes, const std::string& name) {
+    Result<InputSet> set = parseInputSet(bytes);
+    if (!set) return prefixed(cannotOpen(name), set.error());
+    return set;
+}
+
 Result<InputSet> readInputFile(const std::filesystem::path& path) {
-    std::string prefix = "无法打开输入文件“" + path.string() + "”：";
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"),
                                                                &std::fclose);
-    if (!file) return failure(prefix + systemErrorText(errno));
+    if (!file) return failure(cannotOpen(path.string()) + systemErrorText(errno));
     // One byte past the limit tells a file that is too large without reading all of it.
     std::string bytes(inputFileMaxBytes + 1, '\0');
     std::size_t size = 0;
@@ -646,11 +655,9 @@ Result<InputSet> readInputFile(const std::filesystem::path& path) {
         if (n == 0) break;
         size += n;
     }
-    if (std::ferror(file.get())) return failure(prefix + systemErrorText(errno));
+    if (std::ferror(file.get())) return failure(cannotOpen(path.string()) + systemErrorText(errno));
     bytes.resize(size);
-    Result<InputSet> set = parseInputSet(bytes);
-    if (!set) return prefixed(std::move(prefix), set.error());
-    return set;
+    return parseInputFile(bytes, path.string());
 }
 
 Status writeInputFile(const std::filesystem::path& path, const InputSet& set) {

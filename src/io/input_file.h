@@ -115,8 +115,12 @@ Result<InputSet> parseInputSet(std::string_view bytes);
 // JSON value, or when the file would be larger than inputFileMaxBytes.
 Result<std::string> formatInputSet(const InputSet& set);
 
-// parseInputSet on the file's bytes; every message starts with "无法打开输入文件“PATH”：", and a
-// system call's failure gives its reason in Chinese (systemErrorText).
+// parseInputSet on the bytes of a file that a message names as name (its path, or its name
+// alone as a browser gives it): every message starts with "无法打开输入文件“NAME”：".
+Result<InputSet> parseInputFile(std::string_view bytes, const std::string& name);
+
+// parseInputFile on the file's bytes, named by its path; a system call's failure gives its
+// reason in Chinese (systemErrorText) after the same start.
 Result<InputSet> readInputFile(const std::filesystem::path& path);
 
 // formatInputSet, then one atomic replace of the file: on any failure the old file stays as it
