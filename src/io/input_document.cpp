@@ -150,12 +150,17 @@ Result<std::string> InputDocument::bytes() const {
     return formatInputSet(set());
 }
 
+void InputDocument::becameSaved() {
+    saved_ = texts_;
+    // The saved file lacks nothing.
+    defaultedFields_.clear();
+    defaultedSettings_.clear();
+}
+
 Status InputDocument::save() {
     if (!path_) return Error{"输入文件还没有保存的位置，请用另存为", {}, {}};
     if (Status written = writeInputFile(*path_, set()); !written) return written;
-    saved_ = texts_;
-    defaultedFields_.clear();
-    defaultedSettings_.clear();
+    becameSaved();
     return {};
 }
 
@@ -165,9 +170,7 @@ Status InputDocument::saveAs(const std::filesystem::path& path) {
     path_ = absoluteOr(path);
     name_ = path.filename().string();
     shownPath_ = path.string();
-    saved_ = texts_;
-    defaultedFields_.clear();
-    defaultedSettings_.clear();
+    becameSaved();
     return {};
 }
 
@@ -176,9 +179,7 @@ void InputDocument::markSaved(std::string name) {
     path_.reset();
     name_ = name;
     shownPath_ = std::move(name);
-    saved_ = texts_;
-    defaultedFields_.clear();
-    defaultedSettings_.clear();
+    becameSaved();
 }
 
 } // namespace varkel::io

@@ -137,6 +137,8 @@ class InputDocument {
                                          const design::SettingTexts& settingsWithoutDesign);
     static std::size_t index(OptionPair pair) { return static_cast<std::size_t>(pair); }
     InputSet set() const;
+    // The texts are the file's now.
+    void becameSaved();
 
     bool open_ = false;
     std::optional<std::filesystem::path> path_;
