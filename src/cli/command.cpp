@@ -122,7 +122,7 @@ class Terminal {
   public:
     void message(const std::string& text) {
         clear();
-        std::fprintf(stderr, "%s\n", oneLine(text).c_str());
+        say(text);
     }
     void progress(const Progress& p) {
         clear();
