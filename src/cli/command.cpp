@@ -1,7 +1,6 @@
 #include "cli/command.h"
 
 #include "cli/batch.h"
-#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/run_notes.h"
 #include "design/settings.h"
@@ -13,6 +12,7 @@
 #include "io/project.h"
 #include "io/rtf.h"
 #include "io/system_error.h"
+#include "numbers/utf8.h"
 #include "run/run.h"
 
 #include <cstdio>
