@@ -394,25 +394,23 @@ void InputWindow::buildGroups(QWidget* client) {
         box->lineEdit()->installEventFilter(this);
         fields_[std::size_t(place.field)] = box;
     }
-    buildOptions(groups[form::columns.group], form::columns, 0);
-    buildOptions(groups[form::groundWater.group], form::groundWater, 2);
+    buildOptions(groups[form::columns.group], form::columns);
+    buildOptions(groups[form::groundWater.group], form::groundWater);
 }
 
-void InputWindow::buildOptions(QWidget* group, const form::OptionPair& pair, std::size_t first) {
+void InputWindow::buildOptions(QWidget* group, const form::OptionPair& pair) {
     caption(group, QString::fromUtf16(pair.caption.text), pair.caption.place);
     auto* on = placed(new QRadioButton(QString::fromUtf16(pair.on.text), group), pair.onName,
                       pair.on.place);
     auto* off = placed(new QRadioButton(QString::fromUtf16(pair.off.text), group), pair.offName,
                        pair.off.place);
     on->setChecked(true);
-    options_[first] = on;
-    options_[first + 1] = off;
+    options_[std::size_t(pair.which)] = {on, off};
     // "无" or "否" stands for 0 in both fields of the pair and locks them, keeping what they
     // held; "有" or "是" unlocks them and gives them back what they held.
-    const io::OptionPair which = first == 0 ? io::OptionPair::Columns : io::OptionPair::GroundWater;
     for (const bool choice : {true, false})
         connect(choice ? on : off, &QRadioButton::toggled, this,
-                [this, which, choice](bool checked) {
+                [this, which = pair.which, choice](bool checked) {
                     if (!checked || doc_.isPairOn(which) == choice) return;
                     doc_.setPairOn(which, choice);
                     showPairs();
@@ -487,12 +485,10 @@ void InputWindow::showFieldTexts(const Fields& fields) {
 }
 
 void InputWindow::showPairs() {
-    const std::array<io::OptionPair, 2> pairs = {io::OptionPair::Columns,
-                                                 io::OptionPair::GroundWater};
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const bool on = doc_.isPairOn(pairs[i]);
-        options_[2 * i + (on ? 0 : 1)]->setChecked(true);
-        for (Field f : io::pairFields(pairs[i]))
+    for (const io::OptionPair pair : {io::OptionPair::Columns, io::OptionPair::GroundWater}) {
+        const bool on = doc_.isPairOn(pair);
+        options_[std::size_t(pair)][on ? 0 : 1]->setChecked(true);
+        for (Field f : io::pairFields(pair))
             field(f)->setEnabled(on);
     }
 }

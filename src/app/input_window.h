@@ -87,7 +87,7 @@ class InputWindow : public QMainWindow {
     void fillRecentMenu(QMenu* menu);
     void openRecentFile(const QString& path);
     void buildGroups(QWidget* client);
-    void buildOptions(QWidget* group, const form::OptionPair& pair, std::size_t first);
+    void buildOptions(QWidget* group, const form::OptionPair& pair);
     void buildButtons(QWidget* client);
     void fillPickLists();
     QComboBox* field(Field f) const;
@@ -116,8 +116,8 @@ class InputWindow : public QMainWindow {
     std::array<QComboBox*, fieldCount> fields_{}; // indexed by Field
     QTextEdit* verse_;
     std::array<QLabel*, 4> credits_;
-    // 有 and 无 of the columns, 是 and 否 of the ground water.
-    std::array<QRadioButton*, 4> options_{};
+    // By io::OptionPair: 有 and 无 of the columns, 是 and 否 of the ground water.
+    std::array<std::array<QRadioButton*, 2>, 2> options_{};
     bool latePartsDue_ = false;
     VerdictStrip* strip_;
     // The red outline of the field that the strip's run refused; hidden while none is.
