@@ -223,6 +223,14 @@ QPushButton* button(QWidget* parent, const form::Button& kind) {
     return b;
 }
 
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
 // A red frame drawn over a field's edge, that lets the mouse through to the field.
 class FieldOutline final : public QWidget {
   public:
@@ -246,14 +254,6 @@ class FieldOutline final : public QWidget {
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
-
-bool isEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-} // namespace
 
 InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs) {
@@ -460,7 +460,7 @@ void InputWindow::showVerdicts() {
     } else {
         strip_->showRefusal(run.error());
         if (QComboBox* box = field(run.error().field))
-            static_cast<FieldOutline*>(outline_)->around(box);
+            outline_->around(box);
         else
             outline_->hide();
     }

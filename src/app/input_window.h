@@ -27,6 +27,7 @@ namespace form {
 struct OptionPair;
 }
 class Dialogs;
+class FieldOutline;
 class VerdictStrip;
 class ResultsWindow;
 class DescriptionWindow;
@@ -121,7 +122,7 @@ class InputWindow : public QMainWindow {
     bool latePartsDue_ = false;
     VerdictStrip* strip_;
     // The red outline of the field that the strip's run refused; hidden while none is.
-    QWidget* outline_;
+    FieldOutline* outline_;
     bool verdictsDue_ = false;
     // The input as the boxes show it, and the file it was opened from or saved to. Its design
     // choice is read from the user's settings when first needed: the start reads none.
