@@ -6,6 +6,7 @@
 #include "app/input_form.h"
 #include "app/picture_view.h"
 #include "app/project_dialog.h"
+#include "app/qstr.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "app/user_settings.h"
@@ -44,10 +45,6 @@
 
 namespace varkel::app {
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // A refused run's message box is titled with what kept the run from its book: a field or a
 // setting that does not read, a computation that broke off, or the report file.

@@ -1,5 +1,6 @@
 #include "app/verdict_strip.h"
 
+#include "app/qstr.h"
 #include "app/twips.h"
 #include "run/glance.h"
 
@@ -10,10 +11,6 @@
 
 namespace varkel::app {
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // Rows of the strip in twips, from its top edge.
 constexpr int rowHeight = 255;

@@ -4,6 +4,7 @@
 #include "app/input_form.h"
 #include "app/input_window.h"
 #include "app/picture_view.h"
+#include "app/qstr.h"
 #include "app/results_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
@@ -34,10 +35,6 @@ using namespace varkel::app;
 using namespace varkel::app::testing;
 
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QByteArray gbk(const std::string& line) {
     const varkel::Result<std::string> bytes =

@@ -3,6 +3,7 @@
 #include "app/fake_dialogs.h"
 #include "app/golden_books.h"
 #include "app/input_window.h"
+#include "app/qstr.h"
 #include "app/reinforcement_dialog.h"
 #include "app/user_settings.h"
 #include "app/window_setup.h"
@@ -25,10 +26,6 @@ using namespace varkel::app;
 using namespace varkel::app::testing;
 
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QString shownText(QWidget* editor) {
     if (auto* list = qobject_cast<QComboBox*>(editor)) return list->currentText();
