@@ -360,9 +360,8 @@ class InputWindowTest : public QObject {
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         QCOMPARE(dialogs_.warnings.size(), 1);
         QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("输入错误|")));
-        const QString title =
-            QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
-        QVERIFY2(dialogs_.warnings[0].contains(title), qPrintable(dialogs_.warnings[0]));
+        QVERIFY2(dialogs_.warnings[0].contains(fieldTitleOf(name)),
+                 qPrintable(dialogs_.warnings[0]));
         QVERIFY(form_->isVisible());
         QVERIFY(!shownWindow<ResultsWindow>());
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));
