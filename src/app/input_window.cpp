@@ -539,8 +539,8 @@ bool InputWindow::openFile(const QString& path) {
     return true;
 }
 
-void InputWindow::openAtStart(const QStringList& arguments) {
-    if (arguments.size() > 1) openFile(arguments.at(1));
+void InputWindow::openAtStart(const std::optional<QString>& file) {
+    if (file) openFile(*file);
 }
 
 void InputWindow::openChosenFile() {

@@ -49,8 +49,8 @@ class InputWindow : public QMainWindow {
     // file open until now. A file that cannot be read is refused with a warning and changes
     // nothing; fields it lacks take their defaults, and a note says which. True when opened.
     bool openFile(const QString& path);
-    // The file named by the program's arguments (after the program's own name), if any.
-    void openAtStart(const QStringList& arguments);
+    // The file named on the program's command line, if any.
+    void openAtStart(const std::optional<QString>& file);
     // The menu's 打开…, 保存 and 另存为…; the latter two are true once the file is written.
     void openChosenFile();
     bool save();

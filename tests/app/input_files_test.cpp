@@ -756,14 +756,14 @@ class InputFilesTest : public QObject {
     void fileNamedAtStartOpens() {
         const QString file = path("start.varkel");
         writePool(file, {{"B", "9000"}});
-        form_->openAtStart({"varkel"});
+        form_->openAtStart(std::nullopt);
         QCOMPARE(form_->filePath(), QString());
-        form_->openAtStart({"varkel", file});
+        form_->openAtStart(file);
         QCOMPARE(form_->filePath(), file);
         QCOMPARE(text("B"), QStringLiteral("9000"));
 
         form_ = std::make_unique<InputWindow>(dialogs_);
-        form_->openAtStart({"varkel", path("missing.varkel")});
+        form_->openAtStart(path("missing.varkel"));
         QCOMPARE(dialogs_.warnings.size(), 1);
         QCOMPARE(form_->filePath(), QString());
         QCOMPARE(text("B"), QStringLiteral("3000"));
