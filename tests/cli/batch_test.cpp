@@ -806,7 +806,7 @@ Process varkelReport(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(VARKEL_REPORT_EXE), args);
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return {};
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) return {};
     return {p.exitCode(), p.readAllStandardOutput().toStdString(),
             p.readAllStandardError().toStdString()};
 }

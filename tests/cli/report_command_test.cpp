@@ -29,7 +29,7 @@ Outcome runReport(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(VARKEL_REPORT_EXE), args);
     p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return {};
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) return {};
     return {p.exitCode(), p.readAllStandardOutput().toStdString(),
             p.readAllStandardError().toStdString()};
 }
@@ -299,7 +299,7 @@ TEST(ReportCommand, AFullStandardOutputIsStatusOne) {
         QProcess p;
         p.setStandardOutputFile("/dev/full");
         p.start(QStringLiteral(VARKEL_REPORT_EXE), args);
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(-1));
         EXPECT_EQ(p.exitCode(), 1);
         EXPECT_NE(p.readAllStandardError().toStdString().find("无法写入标准输出"),
                   std::string::npos);

@@ -215,12 +215,10 @@ std::optional<std::string> convert(const QString& program, const QString& profil
                               u"--headless"_qs, u"--norestore"_qs, u"--convert-to"_qs, format,
                               u"--outdir"_qs, outDir} +
                       files);
-    // Its first start sets up the profile, which takes a while on a loaded machine.
-    if (!soffice.waitForFinished(300000)) {
-        soffice.kill();
-        soffice.waitForFinished();
-        return "soffice did not finish: " + soffice.readAll().toStdString();
-    }
+    // Its first start sets up the profile, which takes a while on a loaded machine: no limit of
+    // our own, the test's timeout catches a hang.
+    if (!soffice.waitForFinished(-1))
+        return "soffice did not run: " + soffice.readAll().toStdString();
     if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
         return "soffice failed: " + soffice.readAll().toStdString();
     return std::nullopt;
@@ -363,7 +361,7 @@ struct PdfImage {
 std::vector<PdfImage> pdfImages(const QString& pdf, std::string* error) {
     QProcess p;
     p.start(u"pdfimages"_qs, {u"-list"_qs, pdf});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         *error = "pdfimages -list failed: " + p.readAllStandardError().toStdString();
         return {};
     }

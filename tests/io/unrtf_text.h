@@ -27,7 +27,7 @@ inline QString runUnrtf(const QStringList& args, bool* ok, bool merged = false) 
     QProcess p;
     if (merged) p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(unrtfProgram(), args);
-    *ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    *ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     return *ok ? out : out + QString::fromUtf8(p.readAllStandardError());
 }
