@@ -1,7 +1,7 @@
 #include "cli/batch_table.h"
 
-#include "cli/utf8.h"
 #include "io/encoding.h"
+#include "numbers/utf8.h"
 
 #include <algorithm>
 #include <array>

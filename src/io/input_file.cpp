@@ -35,12 +35,6 @@ Error failure(std::string message, std::string field = {}) {
     return Error{std::move(message), std::move(field), {}};
 }
 
-bool isUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();)
-        if (decodeUtf8(s, i) == notUtf8) return false;
-    return true;
-}
-
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -543,7 +537,7 @@ Result<InputSet> readSet(const Parsed& parsed) {
 }
 
 Status checkUtf8(const std::string& text, std::string title, std::string field) {
-    if (isUtf8(text)) return {};
+    if (validUtf8(text)) return {};
     return failure(std::move(title) + " 的文本不是有效的 UTF-8", std::move(field));
 }
 
@@ -584,7 +578,7 @@ Result<std::string> format(const InputSet& set) {
     for (const std::string_view known : knownMembers)
         keys.emplace(known);
     for (const JsonMember& m : set.otherMembers) {
-        if (!isUtf8(m.key)) return failure("其他成员的键不是有效的 UTF-8");
+        if (!validUtf8(m.key)) return failure("其他成员的键不是有效的 UTF-8");
         if (!keys.insert(m.key).second)
             return failure("顶层的键" + quoted(m.key) + "已有，不能再作为其他成员写入");
         Result<Parsed> value = parseJson(m.json, 1, m.key);

@@ -45,6 +45,13 @@ constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     return c;
 }
 
+// Whether the bytes are well-formed UTF-8 throughout, as decodeUtf8 reads it.
+constexpr bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();)
+        if (decodeUtf8(text, i) == notUtf8) return false;
+    return true;
+}
+
 // How many characters of a text a message echoes.
 inline constexpr std::size_t echoedChars = 80;
 
