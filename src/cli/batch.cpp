@@ -289,10 +289,8 @@ Done Batch::process(const Row& row) const {
     };
     std::optional<Error> failed;
     if (settings_.formats.txt) {
-        const bool gbk = settings_.encoding == io::Encoding::Gbk;
-        // The book is GBK already: only another encoding makes a copy.
-        const std::string other = gbk ? std::string() : io::encodeReport(*run, settings_.encoding);
-        failed = stage(row.id + ".txt", gbk ? std::string_view(run->book) : other);
+        std::string copy;
+        failed = stage(row.id + ".txt", io::bookBytes(*run, settings_.encoding, copy));
     }
     if (!failed && settings_.formats.rtf)
         failed = stage(row.id + ".rtf", io::bookRtf(*run, row.project));

@@ -78,14 +78,14 @@ GivenTexts givenTexts(const Options& o) {
 int writeReport(const Options& o, const std::vector<io::ReadFile>& inputs) {
     const RunResult run = runCalculation(o.fields, o.date ? *o.date : io::currentDateText(), o.run);
     if (!run) return fail(exitBadInput, run.error().message);
-    const io::Encoding encoding = o.effectiveEncoding();
-    std::string converted;
-    if (o.effectiveFormats().rtf)
-        converted = io::bookRtf(*run, o.project);
-    else if (encoding != io::Encoding::Gbk)
-        converted = io::encodeReport(*run, encoding);
-    // The book is GBK already: only another encoding or the RTF makes a copy.
-    const std::string_view bytes = converted.empty() ? std::string_view(run->book) : converted;
+    std::string copy; // the RTF, or the book in another encoding than the run's GBK
+    std::string_view bytes;
+    if (o.effectiveFormats().rtf) {
+        copy = io::bookRtf(*run, o.project);
+        bytes = copy;
+    } else {
+        bytes = io::bookBytes(*run, o.effectiveEncoding(), copy);
+    }
     const Status written =
         o.outFile
             ? io::writeFile({*o.outFile, io::Existing::FollowLinks, "报告文件", inputs}, bytes)

@@ -12,6 +12,12 @@ std::string encodeReport(const RunOutput& run, Encoding encoding) {
     return text;
 }
 
+std::string_view bookBytes(const RunOutput& run, Encoding encoding, std::string& copy) {
+    if (encoding == Encoding::Gbk) return run.book;
+    copy = encodeReport(run, encoding);
+    return copy;
+}
+
 Result<std::string> encodeLines(const std::vector<std::string>& lines, Encoding encoding) {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -17,6 +17,10 @@ enum class Encoding { Gbk, Utf8 };
 // followed by CR LF, the last one too; no byte-order mark.
 std::string encodeReport(const RunOutput& run, Encoding encoding);
 
+// The same bytes without a copy where none is needed: the run's own GBK book, or its UTF-8 text
+// made in copy, which must outlive the view.
+std::string_view bookBytes(const RunOutput& run, Encoding encoding, std::string& copy);
+
 // Lines of UTF-8 text in the same form. A character that GBK cannot represent is an error that
 // names its line and the character, never a replacement mark.
 Result<std::string> encodeLines(const std::vector<std::string>& lines, Encoding encoding);

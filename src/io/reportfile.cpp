@@ -38,11 +38,9 @@ WrittenBook writeBook(const Fields& input, std::string_view dateText, Encoding e
                       const BookWriter& write, const RunOptions& options) {
     RunResult run = runCalculation(input, dateText, options);
     if (!run.ok()) return {run.error()};
-    // The book is GBK already: only another encoding makes a copy.
-    const std::string utf8 =
-        encoding == Encoding::Gbk ? std::string() : encodeReport(*run, encoding);
-    const std::string_view bytes = encoding == Encoding::Gbk ? std::string_view(run->book) : utf8;
-    if (Status written = write(bytes); !written) return {written.error(), true};
+    std::string copy;
+    if (Status written = write(bookBytes(*run, encoding, copy)); !written)
+        return {written.error(), true};
     return {std::move(*run)};
 }
 

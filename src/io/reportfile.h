@@ -1,5 +1,5 @@
-// The report file, and the one path from field texts to a written book that the windows, the
-// command line and the batch share.
+// The report file that 计算 writes, and the path from field texts to a written book that it
+// takes.
 #pragma once
 
 #include "io/encoding.h"
