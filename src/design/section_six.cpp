@@ -143,10 +143,6 @@ std::string_view faceName(Face f) {
     return f == Face::Outside ? "外侧" : "内侧";
 }
 
-std::string_view loadCaseName(LoadCase c) {
-    return c == LoadCase::External ? "池外（土、水）压力作用" : "池内水压力作用";
-}
-
 Face tensionFace(Position p, LoadCase c) {
     const Face loaded = c == LoadCase::External ? Face::Outside : Face::Inside;
     if (p == Position::Support) return loaded;
