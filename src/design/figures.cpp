@@ -236,9 +236,13 @@ std::optional<Exact> Exact::ofText(std::string_view text) {
     int exponent = 0;
     if (i < text.size()) {
         if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
-        const auto [end, ec] = std::from_chars(text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0),
-                                               text.data() + text.size(), exponent);
-        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        std::string_view exponentText = text.substr(i + 1); // may be empty: no exponent, no number
+        if (exponentText.starts_with('+'))
+            exponentText.remove_prefix(1); // from_chars takes no plus
+        const auto [end, ec] = std::from_chars(exponentText.data(),
+                                               exponentText.data() + exponentText.size(), exponent);
+        if (ec != std::errc() || end != exponentText.data() + exponentText.size())
+            return std::nullopt;
     }
     exponent -= scale;
     const std::optional<Int> power = powerOfTen(exponent < 0 ? -exponent : exponent);
