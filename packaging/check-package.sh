@@ -19,8 +19,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture"
 [ "$(field Maintainer)" = "Varkel 开发组 <varkel@example.invalid>" ] || fail "Maintainer"
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
-[ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ] || fail "no long description"
-dpkg-deb -f "$deb" Description | grep -q '六' || fail "the description does not mention section 六"
+# Held in a variable before it is searched: under pipefail, a grep -q that stops at its first
+# match can leave dpkg-deb, which writes the field line by line, to die of SIGPIPE.
+description=$(field Description) || fail "no Description"
+[ "$(wc -l <<<"$description")" -gt 3 ] || fail "no long description"
+grep -q '六' <<<"$description" || fail "the description does not mention section 六"
 depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends") # one package name a line
 # The libraries the programs link (found by dpkg-shlibdeps), then what they load at run time.

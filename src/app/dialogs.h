@@ -66,7 +66,4 @@ class QtDialogs final : public Dialogs {
     QHash<QString, QString> lastPaths_;
 };
 
-// The title of the program's message boxes.
-inline constexpr char16_t applicationTitle[] = u"Varkel";
-
 } // namespace varkel::app

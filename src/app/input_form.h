@@ -5,6 +5,7 @@
 
 #include "app/twips.h"
 #include "calc/fields.h"
+#include "io/input_document.h"
 
 #include <QRect>
 
@@ -83,16 +84,23 @@ struct OptionPair {
     Text on;
     const char* offName;
     Text off;
-    Field first, second; // the fields it switches
+    io::OptionPair which; // the fields it switches: io::pairFields(which)
 };
 
-inline constexpr OptionPair columns = {
-    2,         {u"支柱", {120, 330, 495, 375}}, "Option1", {u"有", {600, 300, 495, 255}},
-    "Option2", {u"无", {1200, 300, 495, 255}},  Field::n1, Field::a1};
-inline constexpr OptionPair groundWater = {3,         {u"地下水位高于底板", {240, 240, 1575, 255}},
-                                           "Option3", {u"是", {240, 480, 615, 375}},
-                                           "Option4", {u"否", {1200, 480, 615, 375}},
-                                           Field::Hd, Field::Kf};
+inline constexpr OptionPair columns = {2,
+                                       {u"支柱", {120, 330, 495, 375}},
+                                       "Option1",
+                                       {u"有", {600, 300, 495, 255}},
+                                       "Option2",
+                                       {u"无", {1200, 300, 495, 255}},
+                                       io::OptionPair::Columns};
+inline constexpr OptionPair groundWater = {3,
+                                           {u"地下水位高于底板", {240, 240, 1575, 255}},
+                                           "Option3",
+                                           {u"是", {240, 480, 615, 375}},
+                                           "Option4",
+                                           {u"否", {1200, 480, 615, 375}},
+                                           io::OptionPair::GroundWater};
 
 inline constexpr Place sketch = {120, 120, 7380, 4215};
 inline constexpr Place verse = {7680, 4560, 2295, 1935};

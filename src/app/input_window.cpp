@@ -6,6 +6,7 @@
 #include "app/input_form.h"
 #include "app/picture_view.h"
 #include "app/project_dialog.h"
+#include "app/qstr.h"
 #include "app/results_window.h"
 #include "app/twips.h"
 #include "app/user_settings.h"
@@ -44,10 +45,6 @@
 
 namespace varkel::app {
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // A refused run's message box is titled with what kept the run from its book: a field or a
 // setting that does not read, a computation that broke off, or the report file.
@@ -223,6 +220,14 @@ QPushButton* button(QWidget* parent, const form::Button& kind) {
     return b;
 }
 
+bool isEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
 // A red frame drawn over a field's edge, that lets the mouse through to the field.
 class FieldOutline final : public QWidget {
   public:
@@ -246,14 +251,6 @@ class FieldOutline final : public QWidget {
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
-
-bool isEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-} // namespace
 
 InputWindow::InputWindow(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs) {
@@ -394,25 +391,23 @@ void InputWindow::buildGroups(QWidget* client) {
         box->lineEdit()->installEventFilter(this);
         fields_[std::size_t(place.field)] = box;
     }
-    buildOptions(groups[form::columns.group], form::columns, 0);
-    buildOptions(groups[form::groundWater.group], form::groundWater, 2);
+    buildOptions(groups[form::columns.group], form::columns);
+    buildOptions(groups[form::groundWater.group], form::groundWater);
 }
 
-void InputWindow::buildOptions(QWidget* group, const form::OptionPair& pair, std::size_t first) {
+void InputWindow::buildOptions(QWidget* group, const form::OptionPair& pair) {
     caption(group, QString::fromUtf16(pair.caption.text), pair.caption.place);
     auto* on = placed(new QRadioButton(QString::fromUtf16(pair.on.text), group), pair.onName,
                       pair.on.place);
     auto* off = placed(new QRadioButton(QString::fromUtf16(pair.off.text), group), pair.offName,
                        pair.off.place);
     on->setChecked(true);
-    options_[first] = on;
-    options_[first + 1] = off;
+    options_[std::size_t(pair.which)] = {on, off};
     // "无" or "否" stands for 0 in both fields of the pair and locks them, keeping what they
     // held; "有" or "是" unlocks them and gives them back what they held.
-    const io::OptionPair which = first == 0 ? io::OptionPair::Columns : io::OptionPair::GroundWater;
     for (const bool choice : {true, false})
         connect(choice ? on : off, &QRadioButton::toggled, this,
-                [this, which, choice](bool checked) {
+                [this, which = pair.which, choice](bool checked) {
                     if (!checked || doc_.isPairOn(which) == choice) return;
                     doc_.setPairOn(which, choice);
                     showPairs();
@@ -462,7 +457,7 @@ void InputWindow::showVerdicts() {
     } else {
         strip_->showRefusal(run.error());
         if (QComboBox* box = field(run.error().field))
-            static_cast<FieldOutline*>(outline_)->around(box);
+            outline_->around(box);
         else
             outline_->hide();
     }
@@ -487,12 +482,10 @@ void InputWindow::showFieldTexts(const Fields& fields) {
 }
 
 void InputWindow::showPairs() {
-    const std::array<io::OptionPair, 2> pairs = {io::OptionPair::Columns,
-                                                 io::OptionPair::GroundWater};
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const bool on = doc_.isPairOn(pairs[i]);
-        options_[2 * i + (on ? 0 : 1)]->setChecked(true);
-        for (Field f : io::pairFields(pairs[i]))
+    for (const io::OptionPair pair : {io::OptionPair::Columns, io::OptionPair::GroundWater}) {
+        const bool on = doc_.isPairOn(pair);
+        options_[std::size_t(pair)][on ? 0 : 1]->setChecked(true);
+        for (Field f : io::pairFields(pair))
             field(f)->setEnabled(on);
     }
 }
@@ -546,8 +539,8 @@ bool InputWindow::openFile(const QString& path) {
     return true;
 }
 
-void InputWindow::openAtStart(const QStringList& arguments) {
-    if (arguments.size() > 1) openFile(arguments.at(1));
+void InputWindow::openAtStart(const std::optional<QString>& file) {
+    if (file) openFile(*file);
 }
 
 void InputWindow::openChosenFile() {

@@ -27,6 +27,7 @@ namespace form {
 struct OptionPair;
 }
 class Dialogs;
+class FieldOutline;
 class VerdictStrip;
 class ResultsWindow;
 class DescriptionWindow;
@@ -48,8 +49,8 @@ class InputWindow : public QMainWindow {
     // file open until now. A file that cannot be read is refused with a warning and changes
     // nothing; fields it lacks take their defaults, and a note says which. True when opened.
     bool openFile(const QString& path);
-    // The file named by the program's arguments (after the program's own name), if any.
-    void openAtStart(const QStringList& arguments);
+    // The file named on the program's command line, if any.
+    void openAtStart(const std::optional<QString>& file);
     // The menu's 打开…, 保存 and 另存为…; the latter two are true once the file is written.
     void openChosenFile();
     bool save();
@@ -87,7 +88,7 @@ class InputWindow : public QMainWindow {
     void fillRecentMenu(QMenu* menu);
     void openRecentFile(const QString& path);
     void buildGroups(QWidget* client);
-    void buildOptions(QWidget* group, const form::OptionPair& pair, std::size_t first);
+    void buildOptions(QWidget* group, const form::OptionPair& pair);
     void buildButtons(QWidget* client);
     void fillPickLists();
     QComboBox* field(Field f) const;
@@ -116,12 +117,12 @@ class InputWindow : public QMainWindow {
     std::array<QComboBox*, fieldCount> fields_{}; // indexed by Field
     QTextEdit* verse_;
     std::array<QLabel*, 4> credits_;
-    // 有 and 无 of the columns, 是 and 否 of the ground water.
-    std::array<QRadioButton*, 4> options_{};
+    // By io::OptionPair: 有 and 无 of the columns, 是 and 否 of the ground water.
+    std::array<std::array<QRadioButton*, 2>, 2> options_{};
     bool latePartsDue_ = false;
     VerdictStrip* strip_;
     // The red outline of the field that the strip's run refused; hidden while none is.
-    QWidget* outline_;
+    FieldOutline* outline_;
     bool verdictsDue_ = false;
     // The input as the boxes show it, and the file it was opened from or saved to. Its design
     // choice is read from the user's settings when first needed: the start reads none.

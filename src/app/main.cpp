@@ -99,9 +99,8 @@ int main(int argc, char* argv[]) {
     varkel::app::InputWindow inputWindow(dialogs);
     inputWindow.show();
     // Before the first paint, which then shows the file's fields.
-    QStringList atStart{QCoreApplication::arguments().value(0)};
-    if (command.file) atStart << QString::fromLocal8Bit(*command.file);
-    inputWindow.openAtStart(atStart);
+    inputWindow.openAtStart(command.file ? std::optional(QString::fromLocal8Bit(*command.file))
+                                         : std::nullopt);
     varkel::app::StartupProbe::watch(inputWindow, sinceStart);
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/qstr.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,13 +10,6 @@
 #include <QVBoxLayout>
 
 namespace varkel::app {
-namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 ProjectDialog::ProjectDialog(Dialogs& dialogs, const io::ProjectTexts& texts, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {

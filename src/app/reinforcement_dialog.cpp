@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
+#include "app/qstr.h"
 #include "app/user_settings.h"
 
 #include <QCheckBox>
@@ -14,10 +15,6 @@
 
 namespace varkel::app {
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 const QString sectionKey = QStringLiteral("design/section");
 

@@ -33,6 +33,12 @@ const QSize windowSize(twips(10305), twips(8340));
 const QRect tabsPlace = twipsRect(0, 0, 10335, 7695);
 constexpr int buttonTop = 7800;
 
+// A moment diagram from the PNG bytes the saved book holds: the tab and the printout draw it as
+// the book has it.
+QImage decoded(const diagrams::Picture& picture) {
+    return QImage::fromData(QByteArray::fromStdString(picture.png), "PNG");
+}
+
 QPlainTextEdit* makeView(QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
     view->setObjectName(u"RTBox1"_qs);
@@ -137,7 +143,7 @@ void ResultsWindow::showDiagrams() {
     if (!diagrams_->pictures().empty() || !run_) return;
     std::vector<QImage> images;
     for (const diagrams::Picture& p : pictures())
-        images.push_back(QImage::fromData(QByteArray::fromStdString(p.png), "PNG"));
+        images.push_back(decoded(p));
     diagrams_->setPictures(std::move(images));
 }
 
@@ -188,8 +194,8 @@ void ResultsWindow::print() {
         book.lines = text.split(u'\n');
         book.picturesAfter = picturesAfter();
         for (const diagrams::Picture& p : pictures())
-            book.pictures.push_back({QImage::fromData(QByteArray::fromStdString(p.png), "PNG"),
-                                     QSizeF(p.width, p.height) / diagrams::dotsPerInch});
+            book.pictures.push_back(
+                {decoded(p), QSizeF(p.width, p.height) / diagrams::dotsPerInch});
         book.signature = QString::fromStdString(io::signatureLine(project_));
     }
     if (auto error = printBook(book, view_->font(), printer))

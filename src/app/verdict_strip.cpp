@@ -1,5 +1,6 @@
 #include "app/verdict_strip.h"
 
+#include "app/qstr.h"
 #include "app/twips.h"
 #include "run/glance.h"
 
@@ -10,10 +11,6 @@
 
 namespace varkel::app {
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // Rows of the strip in twips, from its top edge.
 constexpr int rowHeight = 255;
@@ -45,10 +42,12 @@ VerdictStrip::VerdictStrip(QWidget* parent) : QFrame(parent) {
     const auto cell = [](int row, int column) {
         return twipsRect(120 + column * columnWidth, rowTop(row), columnWidth - 120, rowHeight);
     };
-    checks_ = {label("bearingVerdict", cell(0, 0)), label("overallFloatingVerdict", cell(0, 1)),
-               label("localFloatingVerdict", cell(1, 0))};
-    sectionSix_ = label("sectionSixVerdict", cell(1, 1));
-    walls_ = {label("wallHMoment", cell(2, 0)), label("wallBMoment", cell(2, 1))};
+    // In the order of the topics.
+    static_assert(int(GlanceTopic::SectionSix) == 5 && int(GlanceTopic::Note) == 6);
+    verdicts_ = {
+        label("bearingVerdict", cell(0, 0)),       label("overallFloatingVerdict", cell(0, 1)),
+        label("localFloatingVerdict", cell(1, 0)), label("wallHMoment", cell(2, 0)),
+        label("wallBMoment", cell(2, 1)),          label("sectionSixVerdict", cell(1, 1))};
     note_ = label("runNote", twipsRect(120, rowTop(3), 9840, rowHeight));
     refusal_ = label("refusal", twipsRect(120, rowTop(0), 9840, 3 * rowHeight));
     refusal_->setWordWrap(true);
@@ -71,7 +70,7 @@ QLabel* VerdictStrip::label(const char* name, QRect place) {
 void VerdictStrip::showRun(const RunOutput& run, const Fields& typed) {
     refusal_->hide();
     // Each label once: section 六's stays empty when the book does not include the section.
-    const GlanceLine* placed[6] = {};
+    std::array<const GlanceLine*, std::tuple_size_v<decltype(verdicts_)>> placed{};
     QStringList notes;
     const std::vector<GlanceLine> lines = glance(run, typed);
     for (const GlanceLine& line : lines) {
@@ -80,22 +79,18 @@ void VerdictStrip::showRun(const RunOutput& run, const Fields& typed) {
         else
             placed[static_cast<std::size_t>(line.topic)] = &line;
     }
-    // In the order of the topics.
-    static_assert(int(GlanceTopic::SectionSix) == 5 && int(GlanceTopic::Note) == 6);
-    QLabel* const labels[6] = {checks_[0], checks_[1], checks_[2],
-                               walls_[0],  walls_[1],  sectionSix_};
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < verdicts_.size(); ++i) {
         if (placed[i])
-            say(labels[i], qstr(placed[i]->text()), placed[i]->standing);
+            say(verdicts_[i], qstr(placed[i]->text()), placed[i]->standing);
         else
-            say(labels[i], QString(), Standing::Informs);
-        labels[i]->show();
+            say(verdicts_[i], QString(), Standing::Informs);
+        verdicts_[i]->show();
     }
     say(note_, notes.join(QStringLiteral("；")), Standing::Informs);
 }
 
 void VerdictStrip::showRefusal(const Error& error) {
-    for (QLabel* l : {checks_[0], checks_[1], checks_[2], walls_[0], walls_[1], sectionSix_})
+    for (QLabel* l : verdicts_)
         l->hide();
     say(refusal_, QString::fromStdString(error.message), Standing::Fails);
     say(note_, QString(), Standing::Informs);

@@ -31,9 +31,8 @@ class VerdictStrip final : public QFrame {
   private:
     QLabel* label(const char* name, QRect place);
 
-    std::array<QLabel*, 3> checks_{}; // bearing, overall and local anti-floating
-    std::array<QLabel*, 2> walls_{};  // the H and the B wall
-    QLabel* sectionSix_;
+    // By GlanceTopic: bearing, overall and local anti-floating, the H and the B wall, section 六.
+    std::array<QLabel*, 6> verdicts_{};
     QLabel* note_;
     QLabel* refusal_;
 };

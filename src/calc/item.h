@@ -14,8 +14,10 @@
 #include "numbers/gbk.h"
 #include "numbers/quantity.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace varkel {
 
@@ -64,8 +66,12 @@ template <class In> struct ValueItem {
     double (*value)(const In& in);
 };
 
+// An item whose value is held as a Fixed, cut to its width: an Item, a LinesItem, a ValueItem.
+template <class ItemType, class In>
+concept FixedItem = std::same_as<decltype(ItemType::slot), Fixed ValuesOf<In>::*>;
+
 // Computes the item's value and stores it in the item's member of in.values(); returns it.
-template <class In> const Fixed& compute(const Item<In>& item, In& in) {
+template <class In, FixedItem<In> ItemType> const Fixed& compute(const ItemType& item, In& in) {
     Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
     return in.values().*item.slot = std::move(value);
 }
@@ -73,16 +79,6 @@ template <class In> const Fixed& compute(const Item<In>& item, In& in) {
 template <class In> std::int32_t compute(const WholeItem<In>& item, In& in) {
     const std::int32_t value = roundToWhole(item.symbol, item.value(in));
     return in.values().*item.slot = value;
-}
-
-template <class In> const Fixed& compute(const LinesItem<In>& item, In& in) {
-    Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
-    return in.values().*item.slot = std::move(value);
-}
-
-template <class In> const Fixed& compute(const ValueItem<In>& item, In& in) {
-    Fixed value = cutToWidth(item.symbol, item.value(in), item.width);
-    return in.values().*item.slot = std::move(value);
 }
 
 // The value an item's computation stored.

@@ -218,7 +218,7 @@ class Batch {
 
     BatchOutcome run(csv::Reader& reader);
     // No worker could be started: nothing was computed, and nothing is to be written.
-    bool notStarted() const { return notStarted_; }
+    bool notStarted() const { return workers_ == 0; }
 
   private:
     // The workers' stage.
@@ -255,8 +255,7 @@ class Batch {
     Clock::time_point lastProgress_ = start_;
     BatchOutcome outcome_;
     bool writeFailed_ = false;
-    unsigned workers_ = 0;
-    bool notStarted_ = false;
+    unsigned workers_ = 0; // started
     std::size_t waterLevels_ = 0, openPoolColumns_ = 0;
 };
 
@@ -412,7 +411,6 @@ BatchOutcome Batch::run(csv::Reader& reader) {
             if (working.fetch_sub(missing) == missing) ring_.close();
             const std::string why = io::systemErrorText(e.code().value());
             if (workers.empty()) {
-                notStarted_ = true;
                 sinks_.message("无法开始批量计算：不能创建线程（" + why + "）");
                 outcome_.status = exitWriteFailed;
                 return outcome_;

@@ -1,7 +1,6 @@
 #include "cli/command.h"
 
 #include "cli/batch.h"
-#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/run_notes.h"
 #include "design/settings.h"
@@ -13,6 +12,7 @@
 #include "io/project.h"
 #include "io/rtf.h"
 #include "io/system_error.h"
+#include "numbers/utf8.h"
 #include "run/run.h"
 
 #include <cstdio>
@@ -122,7 +122,7 @@ class Terminal {
   public:
     void message(const std::string& text) {
         clear();
-        std::fprintf(stderr, "%s\n", oneLine(text).c_str());
+        say(text);
     }
     void progress(const Progress& p) {
         clear();

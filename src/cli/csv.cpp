@@ -1,5 +1,6 @@
 #include "cli/csv.h"
 
+#include "io/encoding.h"
 #include "io/system_error.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ std::string Reader::start() {
     while (end_ - at_ < 4 && fill()) {
     }
     const std::string_view first(buffer_.data() + at_, end_ - at_);
-    std::string wide = wideEncoding(first);
+    std::string wide = io::wideEncoding(first);
     if (!wide.empty()) {
         atEnd_ = true;
         at_ = end_;

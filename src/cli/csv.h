@@ -2,8 +2,6 @@
 // any length is read in bounded memory, and the writing of one record.
 #pragma once
 
-#include "io/encoding.h"
-
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -70,10 +68,6 @@ class Reader {
     std::size_t consumed_ = 0;    // bytes taken from the source
     std::size_t recordStart_ = 0; // consumed_ where the record began
 };
-
-// "UTF-16（小端）" and the like when the first bytes of a table show it is in UTF-16 or UTF-32:
-// the same test as for the input files.
-using io::wideEncoding;
 
 // A reader over text held in memory.
 Reader::Source textSource(std::string_view text);

@@ -127,8 +127,7 @@ std::string takeOption(Options& o, const std::vector<std::string_view>& args, st
     if (!takesValue(option)) return "不认识的选项“" + echoed(option) + "”";
     if (++i == args.size()) return "选项 " + option + " 缺少参数";
     if (std::string error = setOption(o, option, args[i]); !error.empty()) return error;
-    if (!given.insert(option).second)
-        return "选项 " + option + " 只能给出一次";
+    if (!given.insert(option).second) return "选项 " + option + " 只能给出一次";
     return {};
 }
 

@@ -45,8 +45,6 @@ struct OutputFolder::State {
         return io::writeFailure("报告文件", pathOf(name), why);
     }
 
-    int link(int file, const char* name) const { return io::linkUnnamed(file, fd, name); }
-
     // An unnamed file can be staged here and then named through its /proc link or its
     // descriptor. The probe gives nothing a name, so that it leaves nothing behind.
     bool takesUnnamedFiles() const {
@@ -124,10 +122,6 @@ Result<OutputFolder> OutputFolder::open(const std::string& path, std::size_t unn
     return OutputFolder(std::move(s));
 }
 
-const std::string& OutputFolder::path() const {
-    return s_->path;
-}
-
 void OutputFolder::protect(io::ReadFile file) {
     s_->inputs.push_back(std::move(file));
 }
@@ -169,7 +163,7 @@ Status OutputFolder::place(Staged& staged) const {
     const char* to = staged.name_.c_str();
     // A name that is free takes the file at once, without a look at what stands there.
     if (staged.fd_ >= 0) {
-        if (s_->link(staged.fd_, to) == 0) return guard.placed = true, Status{};
+        if (io::linkUnnamed(staged.fd_, fd, to) == 0) return guard.placed = true, Status{};
         if (errno != EEXIST) return s_->error(staged.name_, because(errno, "命名文件"));
     } else {
         if (fileCalls().rename(fd, staged.temporary_.c_str(), fd, to, RENAME_NOREPLACE) == 0) {

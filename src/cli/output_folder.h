@@ -35,8 +35,6 @@ class OutputFolder {
     OutputFolder& operator=(OutputFolder&&) noexcept;
     ~OutputFolder();
 
-    const std::string& path() const;
-
     // A file that must never be replaced, such as the table being read: a name that holds it
     // is refused.
     void protect(io::ReadFile file);
@@ -47,7 +45,6 @@ class OutputFolder {
         Staged(Staged&& other) noexcept;
         Staged& operator=(Staged&& other) noexcept;
         ~Staged();
-        const std::string& name() const { return name_; }
         const std::string& temporary() const { return temporary_; } // empty without a name
 
       private:

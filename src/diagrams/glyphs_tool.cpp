@@ -9,6 +9,8 @@
 // FONT_FILE may hold several faces (a .ttc); FACE_NAME picks one ("AR PL UMing CN"). A
 // character of the sources that the face lacks stops the tool, naming it.
 
+#include "numbers/utf8.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb_truetype.h>
@@ -32,17 +34,13 @@ std::string readAll(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The characters beyond ASCII of UTF-8 text; false on a byte that starts no character.
+// The characters beyond ASCII of UTF-8 text, read as the diagrams read their texts; false on
+// bytes that are no UTF-8.
 bool addCharacters(const std::string& text, std::set<char32_t>& out) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
-        for (int k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        const char32_t c = varkel::decodeUtf8(text, i);
+        if (c == varkel::notUtf8) return false;
         if (c >= 0x80) out.insert(c);
-        i += length;
     }
     return true;
 }

@@ -411,13 +411,7 @@
         } else {
             state.current = false;
             state.error = answer.error;
-            const at = state.fields.get(answer.error.field) || state.settings.get(answer.error.field);
-            if (at) {
-                at.setAttribute('aria-invalid', 'true');
-                $(at.id + '-message').textContent = answer.error.message;
-            } else {
-                $('run-message').textContent = answer.error.message;
-            }
+            if (!markNamed(answer.error)) $('run-message').textContent = answer.error.message;
         }
         const book = $('book');
         book.classList.toggle('stale', !state.current);
@@ -589,13 +583,20 @@
         $('notice').textContent = text;
     }
 
-    // A refusal of a file or a download: its message, beside the text it names too.
-    function refused(error) {
+    // The field, setting or project text an error names, marked, with the message beside it;
+    // none when it names none.
+    function markNamed(error) {
         const at = state.fields.get(error.field) || state.settings.get(error.field) || state.project.get(error.field);
         if (at) {
             at.setAttribute('aria-invalid', 'true');
             $(at.id + '-message').textContent = error.message;
         }
+        return at;
+    }
+
+    // A refusal of a file or a download: its message, beside the text it names too.
+    function refused(error) {
+        markNamed(error);
         notice(error.message);
     }
 

@@ -2,6 +2,7 @@
 // time put as the golden books have it, and the golden cases' inputs.
 #pragma once
 
+#include "app/window_setup.h"
 #include "design/settings.h"
 #include "io/encoding.h"
 #include "io/reportfile.h"
@@ -22,11 +23,6 @@ inline constexpr char goldenDate[] = "2026-12-21 9:05:07";
 
 inline QString golden(const QString& name) {
     return QDir(QStringLiteral(VARKEL_GOLDEN_DIR)).filePath(name);
-}
-
-inline QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 inline QByteArray gbkBytes(const std::string& text) {

@@ -20,17 +20,6 @@ using namespace varkel::app::testing;
 
 namespace {
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QByteArray utf16(const QString& text, bool bigEndian, bool mark) {
     QByteArray bytes;
     if (mark) bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
@@ -114,7 +103,7 @@ class InputFileBytesTest : public QObject {
 
         action("saveAction")->trigger();
         QCOMPARE(dialogs_.warnings.size(), 1);
-        QCOMPARE(readBytes(bad), bytes);
+        QCOMPARE(fileBytes(bad), bytes);
     }
 
     // A number in a member this version does not know comes back as it was written.
@@ -127,7 +116,7 @@ class InputFileBytesTest : public QObject {
         QCOMPARE(text("H"), QStringLiteral("4000"));
         action("saveAction")->trigger();
         QVERIFY2(dialogs_.warnings.isEmpty(), qPrintable(dialogs_.warnings.join('\n')));
-        const QByteArray saved = readBytes(file);
+        const QByteArray saved = fileBytes(file);
         QVERIFY2(saved.contains("\"later\": [\n    -0,\n    2.50,\n    1E5,\n    -0.0\n  ]\n}\n"),
                  saved.constData());
     }

@@ -42,12 +42,6 @@ namespace {
 
 const QString caption = QStringLiteral("Varkel程序V2.2版    2002年7月23日更新");
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // A file of every field's default text but for the ones given, as the program writes it.
 void writePool(const QString& path, const QList<std::pair<QByteArray, QString>>& texts,
                const std::vector<varkel::io::JsonMember>& others = {}) {
@@ -56,11 +50,6 @@ void writePool(const QString& path, const QList<std::pair<QByteArray, QString>>&
         set.fields.*varkel::findField(name.toStdString())->text = text.toStdString();
     set.otherMembers = others;
     QVERIFY(varkel::io::writeInputFile(QFile::encodeName(path).toStdString(), set).ok());
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 varkel::io::InputSet readPool(const QString& path) {
@@ -341,7 +330,7 @@ class InputFilesTest : public QObject {
         QFETCH(QString, via);
         const QString file = path("pool.varkel");
         writePool(file, {{"H", "6000"}});
-        const QByteArray before = readBytes(file);
+        const QByteArray before = fileBytes(file);
         QString target = file;
         if (via == "link") {
             target = path("book.rtf");
@@ -366,7 +355,7 @@ class InputFilesTest : public QObject {
                      dialogs_.warnings[0].contains(QStringLiteral("是输入文件，不能替换")),
                  qPrintable(dialogs_.warnings[0]));
         QVERIFY(dialogs_.messages.isEmpty());
-        QCOMPARE(readBytes(file), before);
+        QCOMPARE(fileBytes(file), before);
         QCOMPARE(
             QDir(dir_.path())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
@@ -376,7 +365,7 @@ class InputFilesTest : public QObject {
         dialogs_.savePath = path("elsewhere.rtf");
         child<QPushButton>(results, "Command1")->click();
         QCOMPARE(dialogs_.warnings.size(), 1);
-        QVERIFY(readBytes(path("elsewhere.rtf")).startsWith("{\\rtf1"));
+        QVERIFY(fileBytes(path("elsewhere.rtf")).startsWith("{\\rtf1"));
         QFile::remove(path("elsewhere.rtf"));
         QFile::remove(target == file ? QString() : target);
     }
@@ -767,14 +756,14 @@ class InputFilesTest : public QObject {
     void fileNamedAtStartOpens() {
         const QString file = path("start.varkel");
         writePool(file, {{"B", "9000"}});
-        form_->openAtStart({"varkel"});
+        form_->openAtStart(std::nullopt);
         QCOMPARE(form_->filePath(), QString());
-        form_->openAtStart({"varkel", file});
+        form_->openAtStart(file);
         QCOMPARE(form_->filePath(), file);
         QCOMPARE(text("B"), QStringLiteral("9000"));
 
         form_ = std::make_unique<InputWindow>(dialogs_);
-        form_->openAtStart({"varkel", path("missing.varkel")});
+        form_->openAtStart(path("missing.varkel"));
         QCOMPARE(dialogs_.warnings.size(), 1);
         QCOMPARE(form_->filePath(), QString());
         QCOMPARE(text("B"), QStringLiteral("3000"));

@@ -4,6 +4,7 @@
 #include "app/input_form.h"
 #include "app/input_window.h"
 #include "app/picture_view.h"
+#include "app/qstr.h"
 #include "app/results_window.h"
 #include "app/window_setup.h"
 #include "calc/fields.h"
@@ -34,10 +35,6 @@ using namespace varkel::app;
 using namespace varkel::app::testing;
 
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QByteArray gbk(const std::string& line) {
     const varkel::Result<std::string> bytes =
@@ -363,9 +360,8 @@ class InputWindowTest : public QObject {
         QTest::mouseClick(control("Command1"), Qt::LeftButton);
         QCOMPARE(dialogs_.warnings.size(), 1);
         QVERIFY(dialogs_.warnings[0].startsWith(QStringLiteral("输入错误|")));
-        const QString title =
-            QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
-        QVERIFY2(dialogs_.warnings[0].contains(title), qPrintable(dialogs_.warnings[0]));
+        QVERIFY2(dialogs_.warnings[0].contains(fieldTitleOf(name)),
+                 qPrintable(dialogs_.warnings[0]));
         QVERIFY(form_->isVisible());
         QVERIFY(!shownWindow<ResultsWindow>());
         QCOMPARE(QApplication::focusWidget(), field(name.toLatin1()));

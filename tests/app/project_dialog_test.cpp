@@ -15,27 +15,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace varkel::app;
 using namespace varkel::app::testing;
 
 namespace {
-
-void whenDialogShown(std::function<void(ProjectDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<ProjectDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QFAIL("the project dialog is not shown");
-            return;
-        }
-        act(dialog);
-    });
-}
 
 QLineEdit* edit(QWidget* dialog, const char* name) {
     return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -121,7 +108,7 @@ class ProjectDialogTest : public QObject {
         InputWindow form(dialogs_);
         form.show();
         testing::waitForActive(&form);
-        whenDialogShown([](ProjectDialog* dialog) {
+        whenModalShown<ProjectDialog>([](ProjectDialog* dialog) {
             edit(dialog, "project")->setText(QStringLiteral("某市第二水厂"));
             dialog->reject();
         });
@@ -133,7 +120,7 @@ class ProjectDialogTest : public QObject {
         dialogs_.savePath = file;
         QVERIFY(form.saveAs());
         QVERIFY(!form.windowTitle().endsWith(u'*'));
-        whenDialogShown([](ProjectDialog* dialog) {
+        whenModalShown<ProjectDialog>([](ProjectDialog* dialog) {
             for (const varkel::io::ProjectText& t : varkel::io::projectTexts())
                 edit(dialog, std::string(t.name).c_str())
                     ->setText(QString::fromStdString(someProject().*t.member));

@@ -3,6 +3,7 @@
 #include "app/fake_dialogs.h"
 #include "app/golden_books.h"
 #include "app/input_window.h"
+#include "app/qstr.h"
 #include "app/reinforcement_dialog.h"
 #include "app/user_settings.h"
 #include "app/window_setup.h"
@@ -15,20 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 using namespace varkel::app;
 using namespace varkel::app::testing;
 
 namespace {
-
-QString qstr(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QString shownText(QWidget* editor) {
     if (auto* list = qobject_cast<QComboBox*>(editor)) return list->currentText();
@@ -43,18 +38,6 @@ void setText(QWidget* editor, const QString& text) {
     } else {
         static_cast<QLineEdit*>(editor)->setText(text);
     }
-}
-
-// Runs act on the design dialog once the window has shown it.
-void whenDialogShown(std::function<void(ReinforcementDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<ReinforcementDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QFAIL("the design dialog is not shown");
-            return;
-        }
-        act(dialog);
-    });
 }
 
 } // namespace
@@ -192,7 +175,7 @@ class ReinforcementDialogTest : public QObject {
         QFETCH(bool, on);
         QFETCH(QString, book);
         InputWindow form(dialogs_);
-        whenDialogShown([on](ReinforcementDialog* dialog) {
+        whenModalShown<ReinforcementDialog>([on](ReinforcementDialog* dialog) {
             if (!on) setText(editor(dialog, "cover"), "50");
             dialog->findChild<QCheckBox*>("section")->setChecked(on);
             dialog->accept();
@@ -231,7 +214,7 @@ class ReinforcementDialogTest : public QObject {
         auto form = std::make_unique<InputWindow>(dialogs_);
         form->show();
         testing::waitForActive(form.get());
-        whenDialogShown([ok](ReinforcementDialog* dialog) {
+        whenModalShown<ReinforcementDialog>([ok](ReinforcementDialog* dialog) {
             setText(editor(dialog, "concrete"), "C40");
             setText(editor(dialog, "bar"), "16");
             setText(editor(dialog, "cover"), "40");
@@ -257,7 +240,7 @@ class ReinforcementDialogTest : public QObject {
         QCOMPARE(next.design(), expected);
         // The next dialog starts from what was kept.
         varkel::io::DesignChoice shown;
-        whenDialogShown([&shown](ReinforcementDialog* dialog) {
+        whenModalShown<ReinforcementDialog>([&shown](ReinforcementDialog* dialog) {
             shown = dialog->choice();
             dialog->reject();
         });

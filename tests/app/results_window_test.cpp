@@ -48,11 +48,6 @@ QStringList reportLines(const QString& path) {
     return text.split(u"\r\n"_qs);
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The text of a PDF as pdftotext lays it out, keeping columns; empty when it cannot be read.
 QString pdfText(const QString& path) {
     const QString program = QStandardPaths::findExecutable(u"pdftotext"_qs);
@@ -243,7 +238,7 @@ class ResultsWindowTest : public QObject {
         dialogs->savePath = path;
         click("Command1");
         QCOMPARE(dialogs->warnings, QStringList());
-        QCOMPARE(readAll(path), QByteArray::fromStdString(io::bookRtf(*run, project)));
+        QCOMPARE(testing::fileBytes(path), QByteArray::fromStdString(io::bookRtf(*run, project)));
     }
 
     // The view's own contents as they stand, the user's edits included, whatever the name: the
@@ -273,10 +268,10 @@ class ResultsWindowTest : public QObject {
         std::vector<std::string> lines;
         for (const QString& line : edited)
             lines.push_back(line.toStdString());
-        QCOMPARE(readAll(path), QByteArray::fromStdString(
-                                    io::handedInRtf({lines, diagrams::linesBeforePictures(*run) + 1,
-                                                     diagrams::momentPictures(*run), project},
-                                                    {9})));
+        QCOMPARE(testing::fileBytes(path), QByteArray::fromStdString(io::handedInRtf(
+                                               {lines, diagrams::linesBeforePictures(*run) + 1,
+                                                diagrams::momentPictures(*run), project},
+                                               {9})));
         const testing_rtf::UnrtfText read = testing_rtf::unrtfText(path);
         QVERIFY2(read.text, qPrintable(read.error));
         // unrtf says where each picture stands, and a blank line after it.

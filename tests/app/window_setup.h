@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
+
+#include <functional>
 
 namespace varkel::app::testing {
 
@@ -67,6 +70,33 @@ inline void waitForActive(QWidget* window) {
 // How a message names a field: "池壁厚度 h4 (mm)".
 inline QString fieldTitleOf(const QString& name) {
     return QString::fromStdString(varkel::fieldTitle(*varkel::findField(name.toStdString())));
+}
+
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A file of these bytes, made or replaced; the test fails when it cannot be written.
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Runs act on the modal dialog of type D once it is shown; the test fails when another or none
+// is shown.
+template <typename D> void whenModalShown(std::function<void(D*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QFAIL(qPrintable(QString::fromLatin1(D::staticMetaObject.className()) +
+                             QStringLiteral(" is not shown")));
+            return;
+        }
+        act(dialog);
+    });
 }
 
 template <typename W> W* child(QWidget* parent, const char* name) {

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -323,45 +324,64 @@ TEST(BatchFiles, TablesInOtherEncodingsAreRefusedNamingTheEncoding) {
     EXPECT_NE(h.messages[0].find("像是 GBK 编码"), std::string::npos) << h.messages[0];
 }
 
-// Killed at any file-system call, swept over every call of a small batch at 1 and at 4 jobs and
-// both ways of staging: every book under its name is whole, summary.csv is absent or whole, and
-// anything else is a temporary named as such. The kill is an event of the batch's own, not a
-// moment of the clock, so the sweep is the same on any machine.
-TEST(BatchFiles, ABatchKilledAtAnyCallLeavesEveryBookUnderItsNameWhole) {
+// The batch of `rows` pools in table, into out, in a child that `signal` ends at its n-th
+// file-system call, for n = 1, 2, ... until the batch ends by itself (before call `most`), at 1
+// and at 4 jobs and both ways of staging; the child handles the ending signals as varkel-report
+// does. The stop is an event of the batch's own, not a moment of the clock, so the sweep is the
+// same on any machine. before() makes each run ready, after(exited) looks at what it left; then
+// out goes. Each book is written and named: a sweep stops at more than two calls a row.
+void sweepStops(const std::string& table, std::size_t rows, const std::string& out, int signal,
+                int most, const std::function<void()>& before,
+                const std::function<void(bool)>& after) {
     using testing_files::Staging;
+    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
+        for (const unsigned jobs : {1u, 4u}) {
+            int stopped = 0;
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(testing_files::nameOf(staging)) + ", " +
+                             std::to_string(jobs) + " jobs, " + sigabbrev_np(signal) + " at call " +
+                             std::to_string(n));
+                ASSERT_LT(n, most) << "the batch never ended";
+                before();
+                if (::testing::Test::HasFatalFailure()) return;
+                const int status = testing_files::inChild([&] {
+                    const testing_files::StagingAs as(staging);
+                    io::removeTemporariesOnSignals();
+                    const testing_files::SignalAtCall stop(signal, n);
+                    return batch(table, out, jobs).outcome.status;
+                });
+                after(WIFEXITED(status));
+                std::filesystem::remove_all(out);
+                if (WIFEXITED(status)) {
+                    EXPECT_EQ(WEXITSTATUS(status), exitOk);
+                    break;
+                }
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+                ++stopped;
+            }
+            EXPECT_GT(stopped, int(2 * rows)) << "each book is written and named";
+        }
+    }
+}
+
+// Killed at any file-system call: every book under its name is whole, summary.csv is absent or
+// whole, and anything else is a temporary named as such.
+TEST(BatchFiles, ABatchKilledAtAnyCallLeavesEveryBookUnderItsNameWhole) {
     constexpr std::size_t rows = 10;
     TempDir dir;
     put(dir.file("t.csv"), tableOf(rows));
     ASSERT_EQ(batch(dir.file("t.csv"), dir.file("whole"), 1).outcome.status, exitOk);
-    const std::string summary = readAll(dir.file("whole/summary.csv"));
-    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
-        for (const unsigned jobs : {1u, 4u}) {
-            int killed = 0;
-            for (int n = 1;; ++n) {
-                SCOPED_TRACE(std::string(testing_files::nameOf(staging)) + ", " +
-                             std::to_string(jobs) + " jobs, killed at call " + std::to_string(n));
-                ASSERT_LT(n, 200) << "the batch never ended";
-                const std::string out = dir.file("out-" + std::to_string(n));
-                const int status = testing_files::inChild([&] {
-                    const testing_files::StagingAs as(staging);
-                    const testing_files::SignalAtCall stop(SIGKILL, n);
-                    return batch(dir.file("t.csv"), out, jobs).outcome.status;
-                });
-                expectEveryBookWhole(out, rows);
-                const std::string now = readAll(out + "/summary.csv");
-                EXPECT_TRUE(now == "<missing>" || now == summary);
-                std::filesystem::remove_all(out);
-                if (WIFEXITED(status)) {
-                    EXPECT_EQ(WEXITSTATUS(status), exitOk);
-                    EXPECT_TRUE(now == summary);
-                    break;
-                }
-                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-                ++killed;
+    const std::string summary = readAll(dir.file("whole/summary.csv")), out = dir.file("out");
+    sweepStops(
+        dir.file("t.csv"), rows, out, SIGKILL, 200, [] {},
+        [&](bool exited) {
+            expectEveryBookWhole(out, rows);
+            const std::string now = readAll(out + "/summary.csv");
+            EXPECT_TRUE(now == "<missing>" || now == summary);
+            if (exited) {
+                EXPECT_TRUE(now == summary);
             }
-            EXPECT_GT(killed, int(2 * rows)) << "each book is written and named";
-        }
-    }
+        });
 }
 
 // Holds the placing thread at its first two syncs of a one-job batch until the worker has
@@ -500,51 +520,30 @@ TEST(BatchFiles, FewerThreadsThanAskedGiveTheSameFilesAndNoneRefuseTheBatch) {
             << name;
 }
 
-// Ctrl-C or SIGTERM at any file-system call of a batch, swept over every call at 1 and at 4
-// jobs and both ways of staging, with books of an earlier run there to replace: what the batch
-// had under temporary names goes before it ends as the signal would, and every book under its
-// name is whole. Where the file system has no unnamed files (a network share, a USB stick), each
-// book waits under a temporary name for its group's sync.
+// Ctrl-C or SIGTERM at any file-system call of a batch, with books of an earlier run there to
+// replace: what the batch had under temporary names goes before it ends as the signal would,
+// and every book under its name is whole. Where the file system has no unnamed files (a network
+// share, a USB stick), each book waits under a temporary name for its group's sync.
 TEST(BatchFiles, ABatchEndedBySignalAtAnyCallLeavesNoTemporary) {
-    using testing_files::Staging;
     constexpr std::size_t rows = 10;
     TempDir dir;
     put(dir.file("t.csv"), tableOf(rows));
-    for (const Staging staging : {Staging::Unnamed, Staging::Named}) {
-        for (const unsigned jobs : {1u, 4u}) {
-            int ended = 0;
-            for (int n = 1;; ++n) {
-                SCOPED_TRACE(std::string(testing_files::nameOf(staging)) + ", " +
-                             std::to_string(jobs) + " jobs, SIGTERM at call " + std::to_string(n));
-                ASSERT_LT(n, 300) << "the batch never ended";
-                const std::string out = dir.file("out");
-                ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
-                put(out + "/p0.txt", "old");
-                put(out + "/p7.txt", "old");
-                const int status = testing_files::inChild([&] {
-                    const testing_files::StagingAs as(staging);
-                    io::removeTemporariesOnSignals();
-                    const testing_files::SignalAtCall stop(SIGTERM, n);
-                    return batch(dir.file("t.csv"), out, jobs).outcome.status;
-                });
-                for (const std::string& name : namesIn(out))
-                    EXPECT_EQ(name.find(".part-"), std::string::npos) << name << " was left";
-                for (const std::string old : {"p0.txt", "p7.txt"}) {
-                    const std::string now = readAll(out + "/" + old);
-                    EXPECT_TRUE(now == "old" || now == bookOf(poolOf(old == "p0.txt" ? 0 : 7)))
-                        << old;
-                }
-                std::filesystem::remove_all(out);
-                if (WIFEXITED(status)) {
-                    EXPECT_EQ(WEXITSTATUS(status), exitOk);
-                    break;
-                }
-                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-                ++ended;
+    const std::string out = dir.file("out");
+    sweepStops(
+        dir.file("t.csv"), rows, out, SIGTERM, 300,
+        [&] {
+            ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+            put(out + "/p0.txt", "old");
+            put(out + "/p7.txt", "old");
+        },
+        [&](bool) {
+            for (const std::string& name : namesIn(out))
+                EXPECT_EQ(name.find(".part-"), std::string::npos) << name << " was left";
+            for (const std::string old : {"p0.txt", "p7.txt"}) {
+                const std::string now = readAll(out + "/" + old);
+                EXPECT_TRUE(now == "old" || now == bookOf(poolOf(old == "p0.txt" ? 0 : 7))) << old;
             }
-            EXPECT_GT(ended, int(2 * rows)) << "each book is written and named";
-        }
-    }
+        });
 }
 
 TEST(BatchIds, TheRegisterHoldsFewBytesPerId) {

@@ -1,4 +1,5 @@
 #include "cli/csv.h"
+#include "io/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -154,14 +155,14 @@ TEST(CsvReader, ATableInAWideEncodingIsOneRefusedRecordNamingIt) {
     };
     for (const auto& [bytes, name] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(wideEncoding(bytes), name);
+        EXPECT_EQ(io::wideEncoding(bytes), name);
         const Read r = readAll(Reader(textSource(bytes + std::string("\n\0\n\0", 4))));
         ASSERT_EQ(r.errors.size(), 1u);
         EXPECT_EQ(r.errors[0], std::string("1: 表格的编码是 ") + name + "：请把表格另存为 UTF-8");
         EXPECT_TRUE(r.cells.empty());
     }
     for (const std::string utf8 : {"H,B\n", "\xEF\xBB\xBFH\n", "池,H\n", "H", ""})
-        EXPECT_EQ(wideEncoding(utf8), "") << utf8;
+        EXPECT_EQ(io::wideEncoding(utf8), "") << utf8;
 }
 
 TEST(CsvReader, ReadFailureIsARefusedRecordThatEndsTheTable) {

@@ -1,6 +1,6 @@
 // A message on standard error is one line of text, whatever the texts it quotes hold: nothing
 // in it can break the line, move the cursor or recolour the terminal.
-#include "cli/messages.h"
+#include "numbers/utf8.h"
 
 #include <gtest/gtest.h>
 

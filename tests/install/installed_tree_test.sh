@@ -50,12 +50,17 @@ grep -q 'varkel-pool' "$prefix/share/mime/magic" || fail "the MIME database has 
 for page in varkel varkel-report; do
     gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "$page.1.gz is no gzip file"
 done
-zcat "$prefix/share/doc/varkel/changelog.gz" | head -1 | grep -q "^varkel ($version) " ||
+# Each output is held whole before it is searched: under pipefail, a reader that stops early
+# (head, grep -q) can leave the writer to die of SIGPIPE, however the writer writes.
+changelog=$(zcat "$prefix/share/doc/varkel/changelog.gz") || fail "the changelog is no gzip file"
+grep -q "^varkel ($version) " <<<"${changelog%%$'\n'*}" ||
     fail "the changelog's first entry is not version $version"
 
-"$prefix/bin/varkel-report" --help | grep -q 'varkel-report' || fail "varkel-report --help"
-"$prefix/bin/varkel-report" --date "2026-12-21 9:05:07" | tail -1 | grep -q '计算结束时间' ||
-    fail "varkel-report from the prefix wrote no report"
+help=$("$prefix/bin/varkel-report" --help) || fail "varkel-report --help failed"
+grep -q 'varkel-report' <<<"$help" || fail "varkel-report --help"
+report=$("$prefix/bin/varkel-report" --date "2026-12-21 9:05:07") ||
+    fail "varkel-report from the prefix failed"
+grep -q '计算结束时间' <<<"${report##*$'\n'}" || fail "varkel-report from the prefix wrote no report"
 # The window, painted once on the offscreen platform, then quits.
 shown=$(QT_QPA_PLATFORM=offscreen VARKEL_QUIT_AFTER_SHOW=1 "$prefix/bin/varkel" 2>/dev/null) ||
     fail "varkel from the prefix failed"

@@ -5,7 +5,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { enterCase, goldenCases, launch, openPage } from './lib.mjs';
+import { enterCase, goldenCases, launch, openPage, reload } from './lib.mjs';
 
 let chromium;
 before(async () => {
@@ -52,8 +52,7 @@ function spreads(page) {
 
 async function everyBook(page, cells) {
     for (const c of goldenCases()) {
-        await page.reload();
-        await page.waitForSelector('html[data-ready]');
+        await reload(page);
         await enterCase(page, c);
         const s = await spreads(page);
         assert.equal(s.cells, cells, `${c.name}: the grid of cells`);

@@ -3,7 +3,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { desktopRtf, enterCase, goldenCases, launch, openPage, typeInto, settled } from './lib.mjs';
+import { desktopRtf, enterCase, goldenCases, launch, openPage, reload, settled, typeInto } from './lib.mjs';
 
 let chromium, page;
 before(async () => {
@@ -31,8 +31,7 @@ const cases = goldenCases().filter((c) =>
 
 for (const c of cases) {
     test(`${c.name}: the diagrams are the RTF's pictures`, async () => {
-        await page.reload();
-        await page.waitForSelector('html[data-ready]');
+        await reload(page);
         await enterCase(page, c);
         assert.deepEqual(await shown(), [], 'nothing drawn while the section is closed');
         await page.click('#diagrams summary');
@@ -41,8 +40,7 @@ for (const c of cases) {
 }
 
 test('an edit draws the diagrams of the new book while they are open', async () => {
-    await page.reload();
-    await page.waitForSelector('html[data-ready]');
+    await reload(page);
     await page.click('#diagrams summary');
     const before = await opened();
     await typeInto(page, 'B', '9000'); // the B wall becomes a wall of its own

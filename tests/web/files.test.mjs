@@ -6,13 +6,13 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { downloads, enterCase, goldenCases, goldenDateText, launch, openPage, report, settled, typeInto } from './lib.mjs';
+import { downloads, enterCase, goldenCases, goldenDateText, launch, openPage, reload, report, settled, typeInto } from './lib.mjs';
 
 let chromium, page, files, dir;
 before(async () => {
     chromium = await launch();
     dir = mkdtempSync(join(chromium.profile, 'files-'));
-    files = await downloads(chromium.browser, mkdtempSync(join(chromium.profile, 'downloads-')));
+    files = await downloads(chromium);
     ({ page } = await openPage(chromium.browser));
 });
 after(() => chromium?.close());
@@ -28,11 +28,6 @@ function nativeBook(input) {
     return readFileSync(out);
 }
 
-async function reload() {
-    await page.reload();
-    await page.waitForSelector('html[data-ready]');
-}
-
 async function openByPicker(path) {
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
     await chooser.accept([path]);
@@ -46,7 +41,7 @@ const cases = goldenCases().filter((c) =>
 
 for (const c of cases) {
     test(`${c.name}: saved by the page, run by varkel-report`, async () => {
-        await reload();
+        await reload(page);
         const entered = await enterCase(page, c);
         const saved = await files.take(page, () => page.click('#save'));
         assert.equal(saved.name, 'Varkel.varkel');
@@ -62,7 +57,7 @@ for (const c of cases) {
     });
 
     test(`${c.name}: saved by varkel-report, opened in the page`, async () => {
-        await reload();
+        await reload(page);
         const path = join(dir, `${c.name}.varkel`);
         assert.equal(report([...c.args, '--save-input', path]).status, 0);
         await openByPicker(path);
@@ -87,7 +82,7 @@ for (const c of cases) {
 }
 
 test('a later version\'s members stay when the page saves the file again', async () => {
-    await reload();
+    await reload(page);
     const base = join(dir, 'later-base.varkel');
     assert.equal(report(['H=6000', '--design', '--save-input', base]).status, 0);
     const later = readFileSync(base, 'utf8').replace(/\n}\n$/, ',\n  "drawing": {\n    "scale": 2.50\n  }\n}\n');
@@ -107,7 +102,7 @@ test('a later version\'s members stay when the page saves the file again', async
 });
 
 test('a file dropped on the page opens, and its missing fields are named', async () => {
-    await reload();
+    await reload(page);
     const text = '{"format": "varkel-pool", "version": 1, "fields": {"H": "8000", "h4": "300"}}';
     await page.evaluate((text) => {
         const data = new DataTransfer();
@@ -131,7 +126,7 @@ test('a file dropped on the page opens, and its missing fields are named', async
 });
 
 test('a file that does not read is refused with the desktop\'s message, and the page keeps its texts', async () => {
-    await reload();
+    await reload(page);
     await typeInto(page, 'H', '7000');
     await settled(page);
     const path = join(dir, 'bad.varkel');
@@ -148,7 +143,7 @@ test('a file that does not read is refused with the desktop\'s message, and the 
 });
 
 test('an option pair switched off and on again gives its fields back their texts, as the window does', async () => {
-    await reload();
+    await reload(page);
     const path = join(dir, 'pairs.varkel');
     const texts = ['n1=4', 'a1=250', 'Hd=800', 'Kf=1.20', ...settingDefaults];
     assert.equal(report([...texts, '--save-input', path]).status, 0);

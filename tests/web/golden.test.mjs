@@ -2,15 +2,13 @@
 // byte: the .txt as the report file holds it, and the RTF as the results window saves it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
-import { join } from 'node:path';
 
-import { desktopRtf, downloads, enterCase, goldenCases, launch, openPage, typeInto, settled } from './lib.mjs';
+import { desktopRtf, downloads, enterCase, goldenCases, launch, openPage, reload, settled, typeInto } from './lib.mjs';
 
 let chromium, page, files;
 before(async () => {
     chromium = await launch();
-    files = await downloads(chromium.browser, mkdtempSync(join(chromium.profile, 'downloads-')));
+    files = await downloads(chromium);
     ({ page } = await openPage(chromium.browser));
 });
 after(() => chromium?.close());
@@ -19,8 +17,7 @@ const project = { project: '某水厂扩建工程', item: '1#清水池', designe
 
 for (const c of goldenCases()) {
     test(`${c.name}: the page's downloads are the desktop's books`, async () => {
-        await page.reload();
-        await page.waitForSelector('html[data-ready]');
+        await reload(page);
         await enterCase(page, c);
         const text = await files.take(page, () => page.click('#download-txt'));
         assert.equal(text.name, 'Varkel.txt');

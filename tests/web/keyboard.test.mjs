@@ -3,15 +3,13 @@
 // pick lists, the option pairs and the buttons work from the keyboard.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
-import { join } from 'node:path';
 
-import { downloads, launch, openPage, settled } from './lib.mjs';
+import { downloads, launch, openPage, reload, settled } from './lib.mjs';
 
 let chromium, page, files;
 before(async () => {
     chromium = await launch();
-    files = await downloads(chromium.browser, mkdtempSync(join(chromium.profile, 'downloads-')));
+    files = await downloads(chromium);
     ({ page } = await openPage(chromium.browser));
 });
 after(() => chromium?.close());
@@ -35,11 +33,6 @@ const focused = () =>
         };
     });
 
-async function reload() {
-    await page.reload();
-    await page.waitForSelector('html[data-ready]');
-}
-
 async function tabThrough(count) {
     const seen = [await focused()];
     for (let i = 1; i < count; ++i) {
@@ -50,7 +43,7 @@ async function tabThrough(count) {
 }
 
 test('Tab goes through the page in the window\'s order, and every focus is visible', async () => {
-    await reload();
+    await reload(page);
     const seen = await tabThrough(pageOrder.length);
     assert.deepEqual(seen.map((s) => s.at), pageOrder);
     assert.deepEqual(seen.filter((s) => !s.visible).map((s) => s.at), []);
@@ -62,7 +55,7 @@ test('Tab goes through the page in the window\'s order, and every focus is visib
 });
 
 test('a pick list opens, steps and picks from the keyboard', async () => {
-    await reload();
+    await reload(page);
     await page.focus('[name="H0"]');
     const book = () => page.$eval('#book', (el) => el.textContent);
     const value = () => page.$eval('[name="H0"]', (el) => el.value);
@@ -91,7 +84,7 @@ test('a pick list opens, steps and picks from the keyboard', async () => {
 });
 
 test('an option pair turns from the keyboard: 无 locks both fields at 0 and Tab passes them', async () => {
-    await reload();
+    await reload(page);
     await page.focus('[name="Kf"]');
     await page.keyboard.press('Tab');
     assert.equal((await focused()).at, 'columns');
@@ -119,7 +112,7 @@ test('an option pair turns from the keyboard: 无 locks both fields at 0 and Tab
 });
 
 test('the buttons work from the keyboard', async () => {
-    await reload();
+    await reload(page);
     await page.focus('#download-txt');
     const text = await files.take(page, () => page.keyboard.press('Enter'));
     assert.equal(text.name, 'Varkel.txt');

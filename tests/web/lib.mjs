@@ -124,6 +124,13 @@ export async function openPage(browser, { url = fileUrl, clock = true, before } 
     return { page, errors };
 }
 
+// Loads the page again, as a person reloading it would (the clock stays held), and waits until
+// it is ready.
+export async function reload(page) {
+    await page.reload();
+    await page.waitForSelector('html[data-ready]');
+}
+
 // Waits until every edit so far has been run and shown: the page says while a run is waiting
 // (its data-run), and the frame after the run shows its book.
 export async function settled(page) {
@@ -212,9 +219,11 @@ export function desktopRtf(args) {
     return bytes;
 }
 
-// The page's downloads, through the browser's own download of each file: clicking starts one,
-// and its bytes are read once the browser says it has finished.
-export async function downloads(browser, dir) {
+// The page's downloads, through the browser's own download of each file into a folder of its
+// profile (launch's): clicking starts one, and its bytes are read once the browser says it has
+// finished.
+export async function downloads({ browser, profile }) {
+    const dir = mkdtempSync(join(profile, 'downloads-'));
     const cdp = await browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
     const begun = [];

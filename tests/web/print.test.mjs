@@ -6,7 +6,7 @@ import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { desktopRtf, enterCase, goldenCases, launch, openPage } from './lib.mjs';
+import { desktopRtf, enterCase, goldenCases, launch, openPage, reload } from './lib.mjs';
 
 let chromium, page;
 before(async () => {
@@ -27,8 +27,7 @@ function printed(pdf, name) {
 
 for (const c of goldenCases().filter((c) => ['default', 'deep-both', 'design-default'].includes(c.name))) {
     test(`${c.name}: the printed book is the book alone, on A4 turned as its RTF`, async () => {
-        await page.reload();
-        await page.waitForSelector('html[data-ready]');
+        await reload(page);
         await enterCase(page, c);
         const pdf = await page.pdf({ preferCSSPageSize: true, printBackground: false });
         const { size, pages, text } = printed(pdf, c.name);

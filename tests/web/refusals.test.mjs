@@ -2,15 +2,13 @@
 // on show marked as not current, and refuses the book's downloads until the texts run again.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
-import { join } from 'node:path';
 
-import { downloads, launch, openPage, pasteInto, report, settled, typeInto } from './lib.mjs';
+import { downloads, launch, openPage, pasteInto, reload, report, settled, typeInto } from './lib.mjs';
 
 let chromium, page, files;
 before(async () => {
     chromium = await launch();
-    files = await downloads(chromium.browser, mkdtempSync(join(chromium.profile, 'downloads-')));
+    files = await downloads(chromium);
     ({ page } = await openPage(chromium.browser));
 });
 after(() => chromium?.close());
@@ -41,8 +39,7 @@ const shown = () =>
 
 for (const c of cases) {
     test(`${c.kind} (${c.name}=${c.text}): its message, the last book kept, no download`, async () => {
-        await page.reload();
-        await page.waitForSelector('html[data-ready]');
+        await reload(page);
         const good = await shown();
         assert.equal(good.stale, false);
 
@@ -78,8 +75,7 @@ for (const c of cases) {
 }
 
 test('a project text GBK lacks refuses the RTF beside it, and the .txt still downloads', async () => {
-    await page.reload();
-    await page.waitForSelector('html[data-ready]');
+    await reload(page);
     await typeInto(page, 'checker', '李四😀');
     await settled(page);
     const before = files.count();

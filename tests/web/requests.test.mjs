@@ -3,7 +3,7 @@
 // downloads; and its Content-Security-Policy refuses what would.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
+import { readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { downloads, fileUrl, launch, openPage, pageDir, serve, settled, typeInto } from './lib.mjs';
@@ -11,7 +11,7 @@ import { downloads, fileUrl, launch, openPage, pageDir, serve, settled, typeInto
 let chromium, files, server, other;
 before(async () => {
     chromium = await launch();
-    files = await downloads(chromium.browser, mkdtempSync(join(chromium.profile, 'downloads-')));
+    files = await downloads(chromium);
     server = await serve();
     // A second server stands for everywhere else: it must see nothing.
     other = await serve();
