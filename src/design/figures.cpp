@@ -118,6 +118,19 @@ std::optional<Exact::Int> powerOfTen(int k) {
     return p;
 }
 
+// The digits of a number text from its first that is not 0, up to an exponent.
+std::size_t significantDigitCount(std::string_view text) {
+    std::size_t digits = 0;
+    bool leading = true;
+    for (const char c : text) {
+        if (c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        if (c != '0') leading = false;
+        if (!leading) ++digits;
+    }
+    return digits;
+}
+
 } // namespace
 
 std::string decimalText(double x, int decimals) {
@@ -149,15 +162,7 @@ Figure figureOf(std::string text) {
 }
 
 bool longText(std::string_view text) {
-    std::size_t digits = 0;
-    bool leading = true;
-    for (const char c : text) {
-        if (c == 'E') break;
-        if (c < '0' || c > '9') continue;
-        if (c != '0') leading = false;
-        if (!leading) ++digits;
-    }
-    return digits > 12;
+    return significantDigitCount(text) > 12;
 }
 
 bool nearHalf(double x, int decimals) {
@@ -231,9 +236,13 @@ std::optional<Exact> Exact::ofText(std::string_view text) {
     int exponent = 0;
     if (i < text.size()) {
         if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
-        const auto [end, ec] = std::from_chars(text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0),
-                                               text.data() + text.size(), exponent);
-        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        std::string_view exponentText = text.substr(i + 1); // may be empty: no exponent, no number
+        if (exponentText.starts_with('+'))
+            exponentText.remove_prefix(1); // from_chars takes no plus
+        const auto [end, ec] = std::from_chars(exponentText.data(),
+                                               exponentText.data() + exponentText.size(), exponent);
+        if (ec != std::errc() || end != exponentText.data() + exponentText.size())
+            return std::nullopt;
     }
     exponent -= scale;
     const std::optional<Int> power = powerOfTen(exponent < 0 ? -exponent : exponent);
@@ -305,14 +314,7 @@ std::optional<std::string> Exact::shortText() const {
             t->pop_back();
         if (t->back() == '.') t->pop_back();
     }
-    std::size_t digits = 0;
-    bool leading = true;
-    for (const char c : *t) {
-        if (c < '0' || c > '9') continue;
-        if (c != '0') leading = false;
-        if (!leading) ++digits;
-    }
-    if (digits > 15) return std::nullopt;
+    if (significantDigitCount(*t) > 15) return std::nullopt;
     return t;
 }
 

@@ -74,9 +74,4 @@ const HeadlineMoment* headlineMoment(MomentCase c, std::string_view symbol) {
     return nullptr;
 }
 
-std::optional<Direction> directionOf(MomentCase c, std::string_view symbol) {
-    if (const HeadlineMoment* m = headlineMoment(c, symbol)) return m->direction;
-    return std::nullopt;
-}
-
 } // namespace varkel::design

@@ -4,7 +4,6 @@
 
 #include "design/settings.h"
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,8 +39,7 @@ struct HeadlineMoment {
 // Every headline moment of every case, in the order section 五 prints them.
 std::span<const HeadlineMoment> headlineMoments();
 
-// Empty when the case prints no headline moment of that symbol.
-std::optional<Direction> directionOf(MomentCase c, std::string_view symbol);
+// Null when the case prints no headline moment of that symbol.
 const HeadlineMoment* headlineMoment(MomentCase c, std::string_view symbol);
 
 // A moment as section 五 printed it.

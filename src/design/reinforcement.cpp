@@ -61,6 +61,27 @@ std::size_t firstDiameter(const Settings& s) {
     return at == diameters.end() ? 0 : static_cast<std::size_t>(at - diameters.begin());
 }
 
+// The steps of a diameter begun, its figure in the scope.
+DiameterSteps& beginDiameter(FaceSteps& r, int d, Scope& scope) {
+    DiameterSteps& ds = r.diameters.emplace_back();
+    ds.d = d;
+    ds.dFigure = wholeFigure(d);
+    ds.trials.reserve(spacings.size());
+    scope.set(Q::d, ds.dFigure);
+    return ds;
+}
+
+// A trial of the diameter's bars at a spacing, with the area they provide in the scope.
+Trial& beginTrial(DiameterSteps& ds, int spacing, Scope& scope, Computer& compute) {
+    Trial& t = ds.trials.emplace_back();
+    t.d = ds.d;
+    t.s = wholeFigure(spacing);
+    scope.set(Q::s, t.s);
+    t.AsProv = compute(items::providedArea);
+    scope.set(Q::AsProv, t.AsProv);
+    return t;
+}
+
 // A face no moment pulls, without a temperature moment: the widest spacing of the first
 // diameter whose area meets As,min, then the larger diameters.
 void minimumBars(FaceSteps& r, Scope& scope, Computer& compute, const SectionFigures& f,
@@ -68,17 +89,9 @@ void minimumBars(FaceSteps& r, Scope& scope, Computer& compute, const SectionFig
     r.end = TrialsEnd::AllTried;
     r.outcome = Outcome::NotSatisfied;
     for (std::size_t i = firstDiameter(s); i < diameters.size(); ++i) {
-        DiameterSteps& ds = r.diameters.emplace_back();
-        ds.d = diameters[i];
-        ds.dFigure = wholeFigure(ds.d);
-        ds.trials.reserve(spacings.size());
-        scope.set(Q::d, ds.dFigure);
+        DiameterSteps& ds = beginDiameter(r, diameters[i], scope);
         for (const int spacing : spacings) {
-            Trial& t = ds.trials.emplace_back();
-            t.d = ds.d;
-            t.s = wholeFigure(spacing);
-            scope.set(Q::s, t.s);
-            t.AsProv = compute(items::providedArea);
+            Trial& t = beginTrial(ds, spacing, scope, compute);
             t.meetsArea = comparePrinted(t.AsProv.text, f.AsMin.text) >= 0;
             if (t.meetsArea) {
                 r.end = TrialsEnd::Chosen;
@@ -167,9 +180,8 @@ Result<SectionFigures> sectionFigures(const Settings& s, const std::string& hTex
 }
 
 const Trial* FaceSteps::chosen() const {
-    for (auto d = diameters.rbegin(); d != diameters.rend(); ++d)
-        if (!d->trials.empty()) return &d->trials.back();
-    return nullptr;
+    const DiameterSteps* d = chosenDiameter();
+    return d ? &d->trials.back() : nullptr;
 }
 
 const DiameterSteps* FaceSteps::chosenDiameter() const {
@@ -229,11 +241,7 @@ Status designFace(const FaceInput& in, const SectionFigures& f, const Settings& 
     r.end = TrialsEnd::AllTried;
     for (std::size_t i = first; i < diameters.size(); ++i) {
         const TrialsEnd misfit = i == first ? TrialsEnd::TooThin : TrialsEnd::LargerTooThin;
-        DiameterSteps& ds = r.diameters.emplace_back();
-        ds.d = diameters[i];
-        ds.dFigure = wholeFigure(ds.d);
-        ds.trials.reserve(spacings.size());
-        scope.set(Q::d, ds.dFigure);
+        DiameterSteps& ds = beginDiameter(r, diameters[i], scope);
         ds.h0 = compute(items::effectiveDepth);
         if (compute.failed()) return compute.error();
         // Cover and bars do not fit in the wall.
@@ -263,12 +271,7 @@ Status designFace(const FaceInput& in, const SectionFigures& f, const Settings& 
         }
         scope.set(Q::AsReq, *ds.AsReq);
         for (const int spacing : spacings) {
-            Trial& t = ds.trials.emplace_back();
-            t.d = ds.d;
-            t.s = wholeFigure(spacing);
-            scope.set(Q::s, t.s);
-            t.AsProv = compute(items::providedArea);
-            scope.set(Q::AsProv, t.AsProv);
+            Trial& t = beginTrial(ds, spacing, scope, compute);
             t.meetsArea = comparePrinted(t.AsProv.text, ds.AsReq->text) >= 0;
             if (t.meetsArea) t.crack = crackCheck(scope, compute, f);
             if (compute.failed()) return compute.error();
@@ -285,8 +288,9 @@ Status designFace(const FaceInput& in, const SectionFigures& f, const Settings& 
     }
     // Nothing passes: the last bars tried stand, with their crack width for the reader.
     r.outcome = Outcome::NotSatisfied;
-    const DiameterSteps& ds = *r.chosenDiameter();
-    Trial& t = r.diameters[static_cast<std::size_t>(&ds - r.diameters.data())].trials.back();
+    DiameterSteps& ds =
+        r.diameters[static_cast<std::size_t>(r.chosenDiameter() - r.diameters.data())];
+    Trial& t = ds.trials.back();
     if (!t.crack) {
         scope.set(Q::d, ds.dFigure).set(Q::h0, ds.h0).set(Q::s, t.s).set(Q::AsProv, t.AsProv);
         t.crack = crackCheck(scope, compute, f);

@@ -13,10 +13,6 @@ constexpr std::array<Direction, 2> directions{Direction::Horizontal, Direction::
 constexpr std::array<Face, 2> faces{Face::Outside, Face::Inside};
 constexpr std::array<Wall, 2> walls{Wall::H, Wall::B};
 
-Direction otherDirection(Direction d) {
-    return d == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal;
-}
-
 Error programmingError(const std::string& what, const std::string& quantity) {
     return {"计算中断：第六节的输入有误：" + what, {}, quantity};
 }
@@ -143,10 +139,6 @@ std::string_view faceName(Face f) {
     return f == Face::Outside ? "外侧" : "内侧";
 }
 
-std::string_view loadCaseName(LoadCase c) {
-    return c == LoadCase::External ? "池外（土、水）压力作用" : "池内水压力作用";
-}
-
 Face tensionFace(Position p, LoadCase c) {
     const Face loaded = c == LoadCase::External ? Face::Outside : Face::Inside;
     if (p == Position::Support) return loaded;
@@ -156,12 +148,10 @@ Face tensionFace(Position p, LoadCase c) {
 std::optional<FaceVerdict> worstVerdict(const SectionSix& s) {
     std::optional<FaceVerdict> worst;
     const Direction outer = s.settings.outer;
-    const Direction inner =
-        outer == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal;
     for (const Wall w : walls) {
         const WallDesign& wall = s.wall(w);
         if (wall.kind != WallDesign::Kind::Designed) continue;
-        for (const Direction d : {outer, inner})
+        for (const Direction d : {outer, otherDirection(outer)})
             for (const Face f : faces) {
                 const FaceDesign& fd = wall.face(d, f);
                 if (!worst || severity(fd.outcome()) > severity(worst->outcome))

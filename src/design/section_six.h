@@ -32,8 +32,6 @@ enum class Face { Outside, Inside };
 std::string_view wallName(Wall w);
 // "外侧", "内侧".
 std::string_view faceName(Face f);
-// The words of section 五's case headings: "池外（土、水）压力作用", "池内水压力作用".
-std::string_view loadCaseName(LoadCase c);
 
 // The face a moment puts in tension. A support moment pulls the loaded face: 外侧 under the
 // soil and ground water outside, 内侧 under the water inside. A span moment pulls the other.

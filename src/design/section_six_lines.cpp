@@ -218,8 +218,7 @@ void writeHead(const SectionSix& six, Lines& out) {
         .add("钢筋层次："_gbk)
         .add(directionWords(st.outer))
         .add("钢筋在两侧均为外层，c = 保护层厚度；"_gbk)
-        .add(directionWords(st.outer == Direction::Horizontal ? Direction::Vertical
-                                                              : Direction::Horizontal))
+        .add(directionWords(otherDirection(st.outer)))
         .add("钢筋在其内侧，"_gbk)
         .end();
     out.line("               c = 保护层厚度 + 该侧外层钢筋直径。"_gbk);
@@ -491,10 +490,8 @@ void writeWall(const WallDesign& w, Wall wall, const SectionSix& six, Lines& out
     }
     out.add("池壁配筋及裂缝宽度验算"_gbk).end();
     const Direction outer = six.settings.outer;
-    const Direction inner =
-        outer == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal;
     writeDirection(w.direction(outer), 1, six, out);
-    writeDirection(w.direction(inner), 2, six, out);
+    writeDirection(w.direction(otherDirection(outer)), 2, six, out);
 }
 
 } // namespace

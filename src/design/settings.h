@@ -16,6 +16,11 @@ enum class Steel { HPB300, HRB335, HRB400 };
 // The direction of a wall's bars, and of the moments they carry.
 enum class Direction { Horizontal, Vertical };
 
+// The inner layer's direction when d is the outer's, and the other way round.
+constexpr Direction otherDirection(Direction d) {
+    return d == Direction::Horizontal ? Direction::Vertical : Direction::Horizontal;
+}
+
 // Every setting as the dialog, the input file, the command line and the batch columns hold it:
 // the text as typed or picked. The defaults are the section's defaults.
 struct SettingTexts {

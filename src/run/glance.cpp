@@ -55,10 +55,7 @@ GlanceLine sectionSixLine(const design::SectionSix& six) {
     constexpr std::string_view label = "配筋及裂缝";
     const std::optional<design::FaceVerdict> worst = design::worstVerdict(six);
     if (!worst) return {GlanceTopic::SectionSix, label, "不计算", {}, Standing::Informs};
-    design::Wall wall = worst->wall;
-    design::Direction direction = worst->direction;
-    design::Face face = worst->face;
-    const design::FaceDesign* at = worst->design;
+    design::FaceVerdict at = *worst;
     const bool satisfied = worst->outcome == design::Outcome::Satisfied;
     if (satisfied)
         for (const design::Wall w : {design::Wall::H, design::Wall::B}) {
@@ -67,21 +64,18 @@ GlanceLine sectionSixLine(const design::SectionSix& six) {
             for (const design::WallDirection& dir : d.directions)
                 for (const design::FaceDesign& f : dir.faces) {
                     const design::Figure* crack = crackOf(f);
-                    const design::Figure* widest = crackOf(*at);
-                    if (crack && (!widest || crack->value > widest->value)) {
-                        wall = w;
-                        direction = dir.direction;
-                        face = f.face;
-                        at = &f;
-                    }
+                    const design::Figure* widest = crackOf(*at.design);
+                    if (crack && (!widest || crack->value > widest->value))
+                        at = {w, dir.direction, f.face, f.outcome(), &f};
                 }
         }
     std::string where = satisfied ? "最不利 " : "";
-    where += std::string(design::wallName(wall)) + " " +
-             std::string(design::directionName(direction)) + " " +
-             std::string(design::faceName(face));
+    where += std::string(design::wallName(at.wall)) + " " +
+             std::string(design::directionName(at.direction)) + " " +
+             std::string(design::faceName(at.face));
     if (worst->outcome == design::Outcome::TooThin) where += " 壁厚不足";
-    if (const design::Figure* crack = crackOf(*at)) where += " wmax = " + crack->text + " mm";
+    if (const design::Figure* crack = crackOf(*at.design))
+        where += " wmax = " + crack->text + " mm";
     return {GlanceTopic::SectionSix, label, satisfied ? "满足" : "不满足", std::move(where),
             satisfied ? Standing::Passes : Standing::Fails};
 }

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <compare>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace varkel::design {
 namespace {
@@ -139,7 +142,13 @@ TEST(Figures, ExactValuesOfDecimalTextsRoundHalfAwayFromZero) {
     // What 128 bits cannot hold is no exact value: the double decides then.
     EXPECT_FALSE(exact("1E30") * exact("1E30"));
     EXPECT_FALSE(exact("1") / exact("0"));
-    EXPECT_FALSE(Exact::ofText("1.5E"));
+    // An exponent without digits, read no further than the text's end: the bytes after it are
+    // outside the buffer too.
+    for (const std::string_view cut : {"1.5E", "1.5E+", "1.5e"}) {
+        const std::unique_ptr<char[]> bytes(new char[cut.size()]);
+        std::memcpy(bytes.get(), cut.data(), cut.size());
+        EXPECT_FALSE(Exact::ofText(std::string_view(bytes.get(), cut.size()))) << cut;
+    }
     EXPECT_FALSE(Exact::ofText("x"));
     EXPECT_EQ(exact("0.5") <=> exact("0.50"), std::strong_ordering::equal);
     EXPECT_EQ(exact("-0.5") <=> exact("0.4"), std::strong_ordering::less);

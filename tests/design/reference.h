@@ -73,6 +73,28 @@ inline std::string plain(const mpq_class& x) {
     return rounded(x, 20);
 }
 
+// π to 256 bits, from Machin's formula 16·atan(1/5) − 4·atan(1/239): each term of a series
+// gains more than 4.6 bits, so that 120 of them leave an error far below the last bit.
+inline const mpf_class& pi256() {
+    static const mpf_class pi = [] {
+        const auto atanInverse = [](unsigned long x) {
+            mpf_class sum(0, 256), power(1, 256);
+            power /= x;
+            for (unsigned long k = 0; k < 120; ++k) {
+                const mpf_class term(power / (2 * k + 1), 256);
+                if (k % 2)
+                    sum -= term;
+                else
+                    sum += term;
+                power /= x * x;
+            }
+            return sum;
+        };
+        return mpf_class(16 * atanInverse(5) - 4 * atanInverse(239), 256);
+    }();
+    return pi;
+}
+
 struct Materials {
     std::string fc, ft, ftk, Ec; // concrete
     std::string fy, Es, nu, xib; // steel
@@ -125,25 +147,7 @@ inline Result design(const Input& in) {
                            : exact("0.45") * exact(in.m.ft) / exact(in.m.fy)) *
                           b * h,
                       0));
-    const mpf_class pi = [] {
-        mpf_class p(0, 256);
-        // π from Machin's formula: 16·atan(1/5) − 4·atan(1/239).
-        const auto atanInverse = [](unsigned long x) {
-            mpf_class sum(0, 256), term(1, 256), power(1, 256);
-            power /= x;
-            for (unsigned long k = 0; k < 400; ++k) {
-                term = power / (2 * k + 1);
-                if (k % 2)
-                    sum -= term;
-                else
-                    sum += term;
-                power /= x * x;
-            }
-            return sum;
-        };
-        p = 16 * atanInverse(5) - 4 * atanInverse(239);
-        return p;
-    }();
+    const mpf_class& pi = pi256();
     const bool noMoment = in.Mk.empty();
     if (noMoment && in.Mt.empty()) {
         r.AsReq = rounded(AsMin, 0);

@@ -1,5 +1,6 @@
 // A book at a glance, against the golden books: each line says what its book prints, with the
 // figures the book prints, read from the book's own bytes.
+#include "calc/report.h"
 #include "golden_args.h"
 #include "numbers/gbk.h"
 #include "report_lines.h"
@@ -19,16 +20,9 @@ using testing::Lines;
 
 // A golden book's lines, decoded from its GBK bytes.
 Lines goldenBook(std::filesystem::path args) {
-    const std::string bytes = testing::readBytes(args.replace_extension(".tmp"));
-    Lines lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", at);
-        std::string line;
-        EXPECT_TRUE(gbk::appendUtf8(line, std::string_view(bytes).substr(at, end - at)));
-        lines.push_back(std::move(line));
-        at = end == std::string::npos ? bytes.size() : end + 2;
-    }
-    return lines;
+    std::string text;
+    EXPECT_TRUE(gbk::appendUtf8(text, testing::readBytes(args.replace_extension(".tmp"))));
+    return splitLines(text);
 }
 
 bool contains(const Lines& lines, std::string_view text) {

@@ -46,23 +46,6 @@ struct Value {
     }
 };
 
-mpf_class machinPi() {
-    const auto atanInverse = [](unsigned long x) {
-        mpf_class sum(0, 256), power(1, 256);
-        power /= x;
-        for (unsigned long k = 0; k < 120; ++k) {
-            const mpf_class term(power / (2 * k + 1), 256);
-            if (k % 2)
-                sum -= term;
-            else
-                sum += term;
-            power /= x * x;
-        }
-        return sum;
-    };
-    return mpf_class(16 * atanInverse(5) - 4 * atanInverse(239), 256);
-}
-
 // Arithmetic of long doubles, or of exact values (GMP), for the numbers lines.
 struct Approximate {
     using Number = long double;
@@ -80,10 +63,7 @@ struct Approximate {
 struct Exactly {
     using Number = Value;
     static Number number(const std::string& text) { return Value::of(exact(text)); }
-    static Number pi() {
-        static const mpf_class p = machinPi();
-        return Value::of(p);
-    }
+    static Number pi() { return Value::of(design::reference::pi256()); }
     static Number apply(const Value& a, const Value& b, char op) {
         if (a.q && b.q) {
             if (op == '+') return Value::of(mpq_class(*a.q + *b.q));
