@@ -42,9 +42,7 @@ const std::vector<std::string>& columnNames() {
 
 // A fixed-width text without its padding, as the figure reads in the book.
 std::string shown(const Fixed& q) {
-    const auto first = q.text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return q.text.substr(first, q.text.find_last_not_of(' ') - first + 1);
+    return std::string(withoutBlanks(q.text));
 }
 
 // An id that a spreadsheet would take for a formula gets a quote before it, which shows the

@@ -35,12 +35,6 @@ Status checkMoments(const WallMoments& w, Wall wall) {
     return {};
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A wall's moment in this section's terms: what it is, and its magnitude as printed here.
 struct Candidate {
     const PrintedMoment* moment;
@@ -95,7 +89,7 @@ Status designWall(const SectionSixInput& in, const SectionFigures& figures, cons
                 fd.loadCase = c->headline->loadCase;
                 fd.position = c->headline->position;
                 fd.Mk = c->Mk;
-                fd.printedInFive = trimmed(c->moment->text);
+                fd.printedInFive = withoutBlanks(c->moment->text);
                 input.Mk = fd.Mk;
             }
             if (Status ok = designFace(input, figures, in.settings, fd.design); !ok) return ok;

@@ -28,18 +28,12 @@ Error notAChoice(const SettingInfo& s, const std::string& text) {
     return settingError(s, " 只能是 " + list + "，而不是“" + text + "”");
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The index of the choice the text names, exactly but for blanks at both ends.
 template <std::size_t N>
 Result<std::size_t> choice(const SettingInfo& s, const std::string& text,
                            const std::array<std::string_view, N>& names) {
     for (std::size_t i = 0; i < N; ++i)
-        if (trimmed(text) == names[i]) return i;
+        if (withoutBlanks(text) == names[i]) return i;
     return notAChoice(s, text);
 }
 
@@ -55,7 +49,7 @@ Result<std::size_t> numberChoice(const SettingInfo& s, const std::string& text,
 
 Result<double> number(const SettingInfo& s, const std::string& text) {
     if (const auto v = readNumber(text)) return *v;
-    if (trimmed(text).empty()) return settingError(s, " 为空，需要填入一个数");
+    if (withoutBlanks(text).empty()) return settingError(s, " 为空，需要填入一个数");
     return settingError(s, " 的内容“" + text + "”不是数");
 }
 

@@ -94,19 +94,14 @@ std::optional<MomentCase> momentCase(const WallMoments& w, const Fields& fields)
     return std::nullopt;
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
-}
-
 std::optional<StripMoment> stripMoment(const WallMoments& w, MomentCase c,
                                        std::string_view symbol) {
     if (symbol.empty()) return std::nullopt;
     for (const Moment& m : w.moments)
         if (m.name == symbol)
-            return StripMoment{std::string(symbol), trimmed(m.value.text), m.value.val,
-                               design::headlineMoment(c, symbol)->position, std::nullopt};
+            return StripMoment{std::string(symbol), std::string(withoutBlanks(m.value.text)),
+                               m.value.val, design::headlineMoment(c, symbol)->position,
+                               std::nullopt};
     return std::nullopt;
 }
 

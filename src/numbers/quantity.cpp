@@ -342,9 +342,8 @@ std::string plainNumberText(double x) {
 }
 
 std::optional<double> readNumber(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text = withoutBlanks(text);
+    if (text.empty()) return std::nullopt;
     if (const auto v = shortDecimal(text)) return *v;
     if (!isDecimal(text)) return std::nullopt;
     if (text[0] == '+') text.remove_prefix(1); // readDouble takes no plus sign

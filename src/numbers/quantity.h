@@ -47,6 +47,13 @@ std::string numberText(double x);
 // The same digits as numberText, always in plain decimal notation (1.234E-05 -> 0.00001234).
 std::string plainNumberText(double x);
 
+// The text without the blanks at both ends, as a fixed-width text reads in the book.
+constexpr std::string_view withoutBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // Strict reading: blanks dropped at both ends, then an optional sign, digits with at most one
 // decimal point, optionally an exponent. Empty when the text is no number or out of range.
 std::optional<double> readNumber(std::string_view text);

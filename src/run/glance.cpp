@@ -12,9 +12,7 @@ namespace {
 
 // A fixed-width text without its padding, as the figure reads in the book.
 std::string shown(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return std::string(withoutBlanks(text));
 }
 
 // A compared check: its verdict, then the figures the book compares, with the sign that holds.
