@@ -74,4 +74,17 @@ const HeadlineMoment* headlineMoment(MomentCase c, std::string_view symbol) {
     return nullptr;
 }
 
+std::optional<MomentCase> momentCase(WallCase c, bool open) {
+    switch (c) {
+    case WallCase::Deep:
+        if (open) return std::nullopt;
+        return MomentCase::ClosedDeep;
+    case WallCase::TwoWay:
+        return open ? MomentCase::OpenTwoWay : MomentCase::ClosedTwoWay;
+    case WallCase::Cantilever:
+        return open ? MomentCase::OpenCantilever : MomentCase::ClosedCantilever;
+    }
+    return std::nullopt;
+}
+
 } // namespace varkel::design

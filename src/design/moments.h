@@ -2,8 +2,10 @@
 // direction each of them bends the wall in.
 #pragma once
 
+#include "calc/summary.h"
 #include "design/settings.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,10 @@ namespace varkel::design {
 
 // The case section 五 took for a wall that prints moments.
 enum class MomentCase { ClosedDeep, ClosedTwoWay, ClosedCantilever, OpenTwoWay, OpenCantilever };
+
+// The case of a wall that section 五 computed, in a covered or an open pool; none for an open
+// pool's deep wall, which prints no moments.
+std::optional<MomentCase> momentCase(WallCase c, bool open);
 
 // Where a moment stands on its strip: at a support (支座, 底端, 角隅, 自由边支座, Msz), where it
 // puts the loaded face in tension, or in the span (跨中, 最大弯矩, 自由边跨中, Ms), where it

@@ -81,17 +81,7 @@ constexpr std::array<StripShape, 22> shapes{{
 std::optional<MomentCase> momentCase(const WallMoments& w, const Fields& fields) {
     if (!w.wallCase) return std::nullopt;
     const std::optional<double> h2 = readNumber(fields.h2);
-    const bool open = h2 && *h2 == 0;
-    switch (*w.wallCase) {
-    case WallCase::Deep:
-        if (open) return std::nullopt;
-        return MomentCase::ClosedDeep;
-    case WallCase::TwoWay:
-        return open ? MomentCase::OpenTwoWay : MomentCase::ClosedTwoWay;
-    case WallCase::Cantilever:
-        return open ? MomentCase::OpenCantilever : MomentCase::ClosedCantilever;
-    }
-    return std::nullopt;
+    return design::momentCase(*w.wallCase, h2 && *h2 == 0);
 }
 
 std::optional<StripMoment> stripMoment(const WallMoments& w, MomentCase c,

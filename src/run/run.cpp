@@ -34,27 +34,12 @@ Summary summaryOf(const Pool& p, const WallSummaries& walls) {
     return s;
 }
 
-// The case of section 六 for a wall that section 五 computed; an open pool's deep wall prints
-// no moments and has none.
-std::optional<design::MomentCase> momentCase(WallCase c, bool open) {
-    switch (c) {
-    case WallCase::Deep:
-        if (open) return std::nullopt;
-        return design::MomentCase::ClosedDeep;
-    case WallCase::TwoWay:
-        return open ? design::MomentCase::OpenTwoWay : design::MomentCase::ClosedTwoWay;
-    case WallCase::Cantilever:
-        return open ? design::MomentCase::OpenCantilever : design::MomentCase::ClosedCantilever;
-    }
-    return std::nullopt;
-}
-
 // A wall as section 五 printed it, in the terms of section 六.
 Result<design::WallMoments> printedWall(const WallMoments& w, bool open) {
     if (w.refersToH) return design::WallMoments::refersToH();
     if (w.noMoments) return design::WallMoments::none();
     const std::optional<design::MomentCase> c =
-        w.wallCase ? momentCase(*w.wallCase, open) : std::nullopt;
+        w.wallCase ? design::momentCase(*w.wallCase, open) : std::nullopt;
     if (!c) return Error{"计算中断：第五节未给出池壁的工况", {}, {}};
     std::vector<design::PrintedMoment> moments;
     moments.reserve(w.moments.size());
