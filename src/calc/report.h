@@ -41,6 +41,15 @@ class Report {
     }
 
     std::string_view bytes() const { return {bytes_.data(), size_}; }
+
+    // For a writer that puts its bytes in place itself (section 六's lines, which are made
+    // piece by piece): room for n more bytes at the end of the book, valid until the next call
+    // that writes, and then how many of them it wrote, CR LF after each of its lines.
+    char* room(std::size_t n) {
+        if (bytes_.size() - size_ < n) grow(n);
+        return bytes_.data() + size_;
+    }
+    void wrote(std::size_t n) { size_ += n; }
     std::string take() {
         bytes_.resize(size_);
         size_ = 0;

@@ -9,12 +9,10 @@
 #include "numbers/gbk.h"
 #include "numbers/quantity.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,20 +30,14 @@ gbk::Text faceWords(Face f) {
     return f == Face::Outside ? "外侧"_gbk : "内侧"_gbk;
 }
 
-// The section's lines, put together in one buffer with CR LF between them and handed to the
-// book at the end as one piece: the bytes are the same as line by line, and the book grows
-// once. Numbers and symbols are ASCII, the same in GBK.
+// The section's lines, put together piece by piece at the end of the book, CR LF after each:
+// the bytes are the same as the book's own lines. Numbers and symbols are ASCII, the same in
+// GBK.
 class Lines {
   public:
-    explicit Lines(Report& out) : out_(out), data_(new char[64 * 1024]), capacity_(64 * 1024) {}
+    explicit Lines(Report& out) : out_(out) {}
     Lines(const Lines&) = delete;
     Lines& operator=(const Lines&) = delete;
-
-    // Hands the lines to the book; its line adds the last CR LF.
-    void finish() {
-        if (size_ >= 2) out_.line(gbk::Text{std::string_view(data_.get(), size_ - 2)});
-        size_ = 0;
-    }
 
     // A line of the program's own text.
     void line(gbk::Text text) {
@@ -53,33 +45,29 @@ class Lines {
         end();
     }
     Lines& begin(std::size_t indent = 0) {
-        room(indent);
-        std::memset(data_.get() + size_, ' ', indent);
-        size_ += indent;
+        std::memset(out_.room(indent), ' ', indent);
+        out_.wrote(indent);
         return *this;
     }
     Lines& beginNote() { return begin(noteIndent); }
     // "( n )": the item numbers run from 1 in each face.
     Lines& beginNumbered() {
         begin(itemIndent).add("( ");
-        room(8);
-        const auto [end, ec] = std::to_chars(data_.get() + size_, data_.get() + size_ + 8, ++n_);
-        size_ = static_cast<std::size_t>(end - data_.get());
+        number(++n_, 8);
         return add(" )");
     }
     void end() { add("\r\n"); }
     void restart() { n_ = 0; }
 
     Lines& add(std::string_view ascii) {
-        room(ascii.size());
-        char* to = data_.get() + size_;
+        char* to = out_.room(ascii.size());
         // Most pieces are a few bytes: copied here rather than through a call.
         if (ascii.size() <= 16)
             for (const char c : ascii)
                 *to++ = c;
         else
             std::memcpy(to, ascii.data(), ascii.size());
-        size_ += ascii.size();
+        out_.wrote(ascii.size());
         return *this;
     }
     Lines& add(gbk::Text t) { return add(t.bytes); }
@@ -89,14 +77,16 @@ class Lines {
         return add(std::string_view(ascii, N - 1));
     }
     Lines& add(int n) {
-        room(12);
-        const auto [end, ec] = std::to_chars(data_.get() + size_, data_.get() + size_ + 12, n);
-        size_ = static_cast<std::size_t>(end - data_.get());
+        number(n, 12);
         return *this;
     }
     // "Φ12@150".
     Lines& bars(const Trial& t) { return add("Φ"_gbk).add(t.d).add("@").add(t.s.text); }
-    std::size_t column() const { return size_ - lineStart(); }
+    std::size_t column() const {
+        const std::string_view written = out_.bytes();
+        const std::size_t lf = written.rfind('\n');
+        return written.size() - (lf == std::string_view::npos ? 0 : lf + 1);
+    }
 
     // "( n )label = formula", then "= numbers" and "= result" under its "=". A numbered
     // item, or with an indent of its own.
@@ -124,23 +114,14 @@ class Lines {
     }
 
   private:
-    void room(std::size_t n) {
-        if (capacity_ - size_ >= n) return;
-        const std::size_t capacity = std::max(capacity_ * 2, size_ + n);
-        std::unique_ptr<char[]> data(new char[capacity]);
-        std::memcpy(data.get(), data_.get(), size_);
-        data_ = std::move(data);
-        capacity_ = capacity;
-    }
-    std::size_t lineStart() const {
-        const std::string_view written(data_.get(), size_);
-        const std::size_t lf = written.rfind('\n');
-        return lf == std::string_view::npos ? 0 : lf + 1;
+    // n in decimal, in at most the room given.
+    void number(int n, std::size_t most) {
+        char* at = out_.room(most);
+        const auto [end, ec] = std::to_chars(at, at + most, n);
+        out_.wrote(static_cast<std::size_t>(end - at));
     }
 
     Report& out_;
-    std::unique_ptr<char[]> data_;
-    std::size_t capacity_, size_ = 0;
     int n_ = 0;
 };
 
@@ -503,7 +484,6 @@ void writeSectionSix(const SectionSix& s, Report& book) {
     writeHead(s, out);
     writeWall(s.H, Wall::H, s, out);
     writeWall(s.B, Wall::B, s, out);
-    out.finish();
 }
 
 } // namespace varkel::design
