@@ -1,16 +1,11 @@
 #include "diagrams/pictures.h"
 
-#include "calc/report.h"
-#include "design/section_six.h"
 #include "diagrams/png.h"
 
 #include <algorithm>
 
 namespace varkel::diagrams {
 namespace {
-
-// The closing after the last section: two blank lines and the line with the time.
-constexpr std::size_t closingLines = 3;
 
 std::size_t lineEnds(std::string_view bytes) {
     return std::size_t(std::count(bytes.begin(), bytes.end(), '\n'));
@@ -28,14 +23,7 @@ std::vector<Picture> momentPictures(const RunOutput& run) {
 }
 
 std::size_t linesBeforePictures(const RunOutput& run) {
-    std::size_t after = closingLines;
-    if (run.sectionSix) {
-        Report six;
-        design::writeSectionSix(*run.sectionSix, six);
-        after += lineEnds(six.bytes());
-    }
-    const std::size_t lines = lineEnds(run.book);
-    return lines > after ? lines - after : 0;
+    return lineEnds(std::string_view(run.book).substr(0, run.sectionFiveEnd));
 }
 
 } // namespace varkel::diagrams

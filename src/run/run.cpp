@@ -88,6 +88,7 @@ RunResult runCalculation(const Fields& input, std::string_view dateText,
         writeAntiFloating(p, out);
         writeWallLoads(p, out);
         walls::SectionFive five = walls::writeSectionFive(p, out);
+        const std::size_t fiveEnd = out.bytes().size();
         std::shared_ptr<const design::SectionSix> six;
         std::shared_ptr<const std::array<design::SummaryCell, design::summaryCellCount>> cells;
         if (options.sectionSix) {
@@ -101,8 +102,9 @@ RunResult runCalculation(const Fields& input, std::string_view dateText,
             six = std::move(designed);
         }
         writeClosing(gbk::Text{date}, out);
-        return RunOutput{std::move(p.f),          out.take(),     summaryOf(p, five.summaries),
-                         std::move(five.moments), std::move(six), std::move(cells)};
+        return RunOutput{
+            std::move(p.f),          out.take(),     fiveEnd,         summaryOf(p, five.summaries),
+            std::move(five.moments), std::move(six), std::move(cells)};
     } catch (const RunStopped& stopped) {
         return stopped.error;
     } catch (const std::bad_alloc&) {

@@ -18,7 +18,8 @@ namespace varkel {
 struct RunOutput {
     Fields fields;    // as the run leaves them: Hw = H0's text, n1 "0" when open
     std::string book; // the book as the report file holds it: GBK, CR LF after every line
-    Summary summary;  // what the book concludes
+    std::size_t sectionFiveEnd = 0; // how many of its bytes sections 一 to 五 take
+    Summary summary;                // what the book concludes
     // Each wall's moments as section 五 printed them, for the sections after it.
     PrintedMoments moments;
     // Section 六 as the book prints it, and its cells for a summary in the order of
